@@ -1,0 +1,281 @@
+// Machine: the emulated PC's core, one object per emulated PC.
+//
+// It owns virtual time and the scheduler, the program and library tables, the processes, the windows with
+// their message queues and timers, shared data sections, registered message names, the scripted message-box
+// responder and the transcript, and implements the platform interfaces of system.h on top of them.
+//
+// Rules it keeps:
+// - one thread per process; a process starts with `start`, attaches its libraries in order (a refusal ends it
+//   with STATUS_DLL_INIT_FAILED before its entry runs), runs its entry, detaches in reverse order and ends
+//   with `exit`; a terminated process detaches nothing, as on the platform;
+// - a message sent to another thread is handled only while that thread waits for messages or is itself inside
+//   a send; posted messages come before input, input before the quit message, the quit message before timers;
+// - every host action that needs a thread (a send, a wait) runs as a short-lived system task;
+// - nothing depends on host time or on the order of a hash table: the same inputs give the same transcript.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/system.h"
+#include "platform/core/transcript.h"
+
+namespace orvix {
+
+struct StartInfo {
+    std::string command_line;  // as given to create_process
+    std::string arguments;     // what follows the program's name, leading blanks removed
+    int show = SW_SHOWNORMAL;
+};
+
+using ProgramMain = std::function<int(const StartInfo&)>;
+
+// An installed program: its executable's file name, the name the transcript gives it, where it is installed,
+// the libraries it binds at load time (in order) and its entry.
+struct Program {
+    std::string exe_name;      // "ORVIXHLP.EXE"
+    std::string display_name;  // "orvixhlp"
+    std::string install_dir;   // "C:\ORVIX"
+    std::vector<std::string> libraries;
+    ProgramMain main;
+};
+
+// A library: attach runs in each process that loads it (first load in that process), detach when the process
+// frees it for the last time or ends normally. Exports by ordinal and by name.
+struct Library {
+    std::string name;  // "rclkapi.dll"
+    std::function<bool()> attach;
+    std::function<void()> detach;
+    std::map<int, void*> ordinals;
+    std::map<std::string, void*> exports;
+};
+
+struct MachineConfig {
+    uint64_t uptime_ms = 60000;
+    int screen_width = 1024;
+    int screen_height = 768;
+};
+
+struct SentMessage;
+struct MessageQueue;
+struct Window;
+class Process;
+
+class Machine final : public System,
+                      private Windows,
+                      private Processes,
+                      private Modules,
+                      private Dialogs,
+                      private Time {
+public:
+    explicit Machine(MachineConfig config = {});
+    ~Machine() override;
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // --- set-up ---
+    void add_program(Program program);
+    void add_library(Library library);
+    // Decides whether an executable file exists (storage plugs in here); without it every path exists.
+    void set_executable_check(std::function<bool(const std::string& path)> check);
+
+    // --- host side ---
+    VirtualClock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Transcript& transcript() { return transcript_; }
+    const MachineConfig& config() const { return config_; }
+    void record(std::string_view kind, std::string_view fields = {});
+
+    // Lets virtual time pass, running every thread that has work.
+    void run_for(uint64_t ms);
+    // Runs whatever is ready now without moving the clock.
+    void run_ready();
+    // Runs fn as a system task (a thread outside every process) and the machine until it ends or `limit_ms`
+    // of virtual time have passed; returns whether it ended.
+    bool run_task(std::string name, std::function<void()> fn, uint64_t limit_ms);
+    // Starts a program as the shell would (current directory: the program's folder).
+    Result<ProcessInfo, uint32_t> shell_execute(std::string_view command_line, int show = SW_SHOWNORMAL);
+    // Closes every program as a shut-down of the PC would: each process in start order is asked to close
+    // its top-level windows and given up to `grace_ms` to end; what still runs is terminated.
+    void shutdown(uint64_t grace_ms = 5000);
+
+    // The scripted answers of message boxes: the next box (or the next whose text contains `text`) takes
+    // `answer`; a box without a queued answer takes its first button.
+    void queue_answer(int answer, std::string text = {});
+    // Answer ids by name ("OK", "Cancel", "Yes", "No", "Retry", "Abort", "Ignore"); 0 for an unknown name.
+    static int answer_from_name(std::string_view name);
+    static const char* answer_name(int answer);
+
+    bool process_alive(Pid pid) const;
+    size_t process_count() const;
+    std::optional<Pid> find_process_by_name(std::string_view display_name) const;
+    bool reboot_requested() const { return reboot_requested_; }
+
+    // The machine whose thread is running, or whose host call is in progress.
+    static Machine* current();
+
+    // --- System ---
+    Windows& windows() override { return *this; }
+    Processes& processes() override { return *this; }
+    Modules& modules() override { return *this; }
+    Dialogs& dialogs() override { return *this; }
+    Time& time() override { return *this; }
+
+protected:
+    std::shared_ptr<void>* process_slot(std::type_index type) override;
+
+private:
+    // --- Windows ---
+    bool register_class(const WindowClass& wc) override;
+    bool unregister_class(std::string_view name) override;
+    Hwnd create_window(const CreateWindowArgs& args) override;
+    bool destroy_window(Hwnd hwnd) override;
+    bool is_window(Hwnd hwnd) const override;
+    bool show_window(Hwnd hwnd, int cmd) override;
+    bool is_window_visible(Hwnd hwnd) const override;
+    bool is_iconic(Hwnd hwnd) const override;
+    bool set_window_pos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, uint32_t flags) override;
+    Rect get_window_rect(Hwnd hwnd) const override;
+    std::string get_window_text(Hwnd hwnd) const override;
+    bool set_window_text(Hwnd hwnd, std::string_view text) override;
+    std::string get_class_name(Hwnd hwnd) const override;
+    Hwnd get_parent(Hwnd hwnd) const override;
+    Hwnd get_owner(Hwnd hwnd) const override;
+    Lparam get_window_long(Hwnd hwnd, int index) const override;
+    Lparam set_window_long(Hwnd hwnd, int index, Lparam value) override;
+    uint32_t get_window_thread_process_id(Hwnd hwnd, Pid* pid) const override;
+    bool is_topmost(Hwnd hwnd) const override;
+    Hwnd get_foreground_window() const override { return foreground_; }
+    bool set_foreground_window(Hwnd hwnd) override;
+    Hwnd get_focus() const override { return focus_; }
+    Hwnd set_focus(Hwnd hwnd) override;
+    std::vector<Hwnd> enum_windows() const override { return zorder_; }
+    std::vector<Hwnd> enum_thread_windows(uint32_t thread_id) const override;
+    std::vector<Hwnd> enum_child_windows(Hwnd parent) const override;
+    Hwnd find_window(std::optional<std::string_view> class_name,
+                     std::optional<std::string_view> title) const override;
+    Hwnd find_window_ex(Hwnd parent, Hwnd child_after, std::optional<std::string_view> class_name,
+                        std::optional<std::string_view> title) const override;
+    Lresult send_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) override;
+    bool send_message_timeout(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp, uint32_t timeout_ms,
+                              Lresult* result) override;
+    bool send_notify_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) override;
+    bool post_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) override;
+    bool post_thread_message(uint32_t thread_id, uint32_t msg, Wparam wp, Lparam lp) override;
+    void post_quit_message(int exit_code) override;
+    bool get_message(Msg* msg, Hwnd filter, uint32_t min, uint32_t max) override;
+    bool peek_message(Msg* msg, Hwnd filter, uint32_t min, uint32_t max, uint32_t remove) override;
+    bool wait_message(uint32_t timeout_ms) override;
+    Lresult dispatch_message(const Msg& msg) override;
+    Lresult def_window_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) override;
+    uint32_t register_window_message(std::string_view name) override;
+    uintptr_t set_timer(Hwnd hwnd, uintptr_t id, uint32_t period_ms) override;
+    bool kill_timer(Hwnd hwnd, uintptr_t id) override;
+    Rect get_desktop_rect() const override;
+
+    // --- Processes ---
+    Result<ProcessInfo, uint32_t> create_process(std::string_view command_line, int show,
+                                                 std::optional<std::string> current_dir) override;
+    uint32_t wait_for_input_idle(Pid pid, uint32_t timeout_ms) override;
+    uint32_t wait_for_process(Pid pid, uint32_t timeout_ms) override;
+    std::optional<int> get_exit_code(Pid pid, bool* known) const override;
+    bool terminate_process(Pid pid, int exit_code) override;
+    [[noreturn]] void exit_process(int exit_code) override;
+    std::vector<ProcessEntry> snapshot() const override;
+    Pid get_current_process_id() const override;
+    uint32_t get_current_thread_id() const override;
+    std::string get_current_directory() const override;
+    bool set_current_directory(std::string_view dir) override;
+    void exit_windows_reboot() override;
+
+    // --- Modules ---
+    ModuleHandle load_library(std::string_view name) override;
+    bool free_library(ModuleHandle module) override;
+    ModuleHandle get_module_handle(std::string_view name) const override;
+    void* get_proc_address(ModuleHandle module, std::string_view name) const override;
+    void* get_proc_address(ModuleHandle module, int ordinal) const override;
+    void* shared_section(std::string_view module, size_t size) override;
+
+    // --- Dialogs ---
+    int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t type) override;
+
+    // --- Time ---
+    uint32_t get_tick_count() const override { return clock_.tick_count(); }
+    uint32_t time_get_time() const override { return clock_.tick_count(); }
+    void sleep(uint32_t ms) override;
+    uint32_t time_set_event(uint32_t delay_ms, std::function<void()> callback) override;
+    bool time_kill_event(uint32_t id) override;
+
+    // --- internals ---
+    class Activation;  // makes this machine current for the duration of a host call
+    Thread* spawn_thread(std::string name, Process* process, std::function<void()> body);
+    MessageQueue& current_queue();
+    Window* window(Hwnd hwnd) const;
+    Lresult call_window_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp);
+    void deliver_sent_messages(MessageQueue& q);
+    bool take_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_t min, uint32_t max, bool remove);
+    void wake_for_messages(MessageQueue& q);
+    std::optional<uint64_t> next_timer_due(const MessageQueue& q) const;
+    void mark_idle(MessageQueue& q);
+    void remove_window_record(Hwnd hwnd);
+    void bring_to_front(Hwnd hwnd);
+    void activate(Hwnd hwnd);
+    void run_process(Process* p, const Program* program, StartInfo info);
+    bool attach_library(Process* p, const std::string& name);
+    void detach_all(Process* p);
+    void finish_process(Process* p, int exit_code);
+    void module_acquire(const std::string& key);
+    void module_release(const std::string& key);
+    Process* current_process() const;
+
+    MachineConfig config_;
+    VirtualClock clock_;
+    Transcript transcript_;
+    std::map<std::string, Program> programs_;   // by lower-case executable name
+    std::map<std::string, Library> libraries_;  // by lower-case library name
+    std::function<bool(const std::string&)> executable_check_;
+
+    std::map<Pid, std::unique_ptr<Process>> processes_;
+    Pid next_pid_ = 1;
+    std::map<Thread*, std::unique_ptr<MessageQueue>> queues_;
+
+    std::map<Hwnd, std::unique_ptr<Window>> windows_;
+    std::vector<Hwnd> zorder_;  // top-level windows, front to back, topmost ones first
+    Hwnd next_hwnd_ = 0x100;
+    Hwnd foreground_ = 0;
+    Hwnd focus_ = 0;
+    std::map<std::pair<Pid, std::string>, WindowClass> classes_;  // (process, lower-case name)
+    std::map<std::string, uint32_t> registered_messages_;
+    uint32_t next_registered_message_ = REGISTERED_MESSAGE_FIRST;
+
+    struct SharedSection {
+        std::unique_ptr<std::byte[]> bytes;
+        size_t size = 0;
+    };
+    std::map<std::string, int> module_users_;
+    std::map<std::string, SharedSection> shared_sections_;
+
+    struct QueuedAnswer {
+        int answer;
+        std::string text;
+    };
+    std::deque<QueuedAnswer> answers_;
+    std::map<uint32_t, uint64_t> mm_timers_;  // multimedia timer id -> scheduler callback id
+    uint32_t next_mm_timer_ = 1;
+    bool reboot_requested_ = false;
+
+    // Declared last: destroyed first, while everything its threads may touch still exists.
+    Scheduler scheduler_;
+};
+
+}  // namespace orvix

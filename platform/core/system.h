@@ -1,0 +1,241 @@
+// The platform as the suite's programs see it.
+//
+// Each area of the platform the suite calls is one interface here: windows and messages, processes, modules
+// (libraries and shared data sections), dialogs, and time. The emulated PC implements all of them; a
+// host-backed implementation could replace any one without the suite noticing. Programs reach the platform of
+// the process they run in through sys(), and per-process state through process_local<T>().
+//
+// Blocking calls (get_message, send_message to another thread, sleep, the waits) may only be made from inside an
+// emulated thread; every wait takes a bound.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/result.h"
+#include "platform/core/types.h"
+
+namespace orvix {
+
+using WndProc = std::function<Lresult(Hwnd, uint32_t, Wparam, Lparam)>;
+
+struct WindowClass {
+    std::string name;
+    WndProc proc;
+    uint32_t style = 0;
+};
+
+struct CreateWindowArgs {
+    uint32_t ex_style = 0;
+    std::string class_name;
+    std::string title;
+    uint32_t style = 0;
+    int x = CW_USEDEFAULT;
+    int y = CW_USEDEFAULT;
+    int width = CW_USEDEFAULT;
+    int height = CW_USEDEFAULT;
+    Hwnd parent = 0;  // the parent of a child window, the owner of a top-level one
+    uintptr_t id = 0;  // child-window id
+    void* create_params = nullptr;
+};
+
+// lParam of WM_CREATE.
+struct CreateStruct {
+    void* create_params;
+    Hwnd parent;
+    uint32_t style;
+    uint32_t ex_style;
+};
+
+// set_window_pos.
+inline constexpr Hwnd HWND_TOP = 0;
+inline constexpr Hwnd HWND_BOTTOM = 1;
+inline constexpr Hwnd HWND_TOPMOST = 0xFFFFFFFF;
+inline constexpr Hwnd HWND_NOTOPMOST = 0xFFFFFFFE;
+inline constexpr uint32_t SWP_NOSIZE = 0x0001;
+inline constexpr uint32_t SWP_NOMOVE = 0x0002;
+inline constexpr uint32_t SWP_NOZORDER = 0x0004;
+inline constexpr uint32_t SWP_NOACTIVATE = 0x0010;
+inline constexpr uint32_t SWP_SHOWWINDOW = 0x0040;
+inline constexpr uint32_t SWP_HIDEWINDOW = 0x0080;
+// get_window_long.
+inline constexpr int GWL_USERDATA = -21;
+inline constexpr int GWL_ID = -12;
+inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWL_EXSTYLE = -20;
+
+class Windows {
+public:
+    virtual ~Windows() = default;
+
+    // Window classes are private to the process that registers them.
+    virtual bool register_class(const WindowClass& wc) = 0;
+    virtual bool unregister_class(std::string_view name) = 0;
+
+    virtual Hwnd create_window(const CreateWindowArgs& args) = 0;
+    virtual bool destroy_window(Hwnd hwnd) = 0;
+    virtual bool is_window(Hwnd hwnd) const = 0;
+    virtual bool show_window(Hwnd hwnd, int cmd) = 0;  // returns whether it was visible before
+    virtual bool is_window_visible(Hwnd hwnd) const = 0;
+    virtual bool is_iconic(Hwnd hwnd) const = 0;
+    virtual bool set_window_pos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, uint32_t flags) = 0;
+    virtual Rect get_window_rect(Hwnd hwnd) const = 0;
+    virtual std::string get_window_text(Hwnd hwnd) const = 0;
+    virtual bool set_window_text(Hwnd hwnd, std::string_view text) = 0;
+    virtual std::string get_class_name(Hwnd hwnd) const = 0;
+    virtual Hwnd get_parent(Hwnd hwnd) const = 0;
+    virtual Hwnd get_owner(Hwnd hwnd) const = 0;
+    virtual Lparam get_window_long(Hwnd hwnd, int index) const = 0;
+    virtual Lparam set_window_long(Hwnd hwnd, int index, Lparam value) = 0;
+    // Thread id of the window's thread (0 for no window); the process id through `pid`.
+    virtual uint32_t get_window_thread_process_id(Hwnd hwnd, Pid* pid) const = 0;
+    virtual bool is_topmost(Hwnd hwnd) const = 0;
+
+    virtual Hwnd get_foreground_window() const = 0;
+    virtual bool set_foreground_window(Hwnd hwnd) = 0;
+    virtual Hwnd get_focus() const = 0;
+    virtual Hwnd set_focus(Hwnd hwnd) = 0;
+
+    // Top-level windows, front to back.
+    virtual std::vector<Hwnd> enum_windows() const = 0;
+    virtual std::vector<Hwnd> enum_thread_windows(uint32_t thread_id) const = 0;
+    virtual std::vector<Hwnd> enum_child_windows(Hwnd parent) const = 0;
+    // A missing class or title matches any; names compare without regard to case.
+    virtual Hwnd find_window(std::optional<std::string_view> class_name,
+                             std::optional<std::string_view> title) const = 0;
+    virtual Hwnd find_window_ex(Hwnd parent, Hwnd child_after, std::optional<std::string_view> class_name,
+                                std::optional<std::string_view> title) const = 0;
+
+    // Messages. A send to a window of another thread blocks until that thread handles it, which it does only
+    // while it waits for messages or is itself inside a send.
+    virtual Lresult send_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) = 0;
+    // Like send_message, but gives up (returning false) after timeout_ms of virtual time.
+    virtual bool send_message_timeout(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp, uint32_t timeout_ms,
+                                      Lresult* result) = 0;
+    // Queued like a sent message, but the caller does not wait for the answer.
+    virtual bool send_notify_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) = 0;
+    virtual bool post_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) = 0;
+    virtual bool post_thread_message(uint32_t thread_id, uint32_t msg, Wparam wp, Lparam lp) = 0;
+    virtual void post_quit_message(int exit_code) = 0;
+    // Returns false for WM_QUIT.
+    virtual bool get_message(Msg* msg, Hwnd filter = 0, uint32_t min = 0, uint32_t max = 0) = 0;
+    virtual bool peek_message(Msg* msg, Hwnd filter, uint32_t min, uint32_t max, uint32_t remove) = 0;
+    // Waits until a message is available or timeout_ms passes; false on timeout.
+    virtual bool wait_message(uint32_t timeout_ms) = 0;
+    virtual Lresult dispatch_message(const Msg& msg) = 0;
+    virtual Lresult def_window_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) = 0;
+    // The same name gives the same number in every process (names compare without regard to case).
+    virtual uint32_t register_window_message(std::string_view name) = 0;
+
+    // Window timers: WM_TIMER with wParam = id, generated while the thread waits for messages.
+    virtual uintptr_t set_timer(Hwnd hwnd, uintptr_t id, uint32_t period_ms) = 0;
+    virtual bool kill_timer(Hwnd hwnd, uintptr_t id) = 0;
+
+    // Desktop size.
+    virtual Rect get_desktop_rect() const = 0;
+};
+
+struct ProcessInfo {
+    Pid pid = 0;
+    uint32_t thread_id = 0;
+};
+
+struct ProcessEntry {
+    Pid pid = 0;
+    Pid parent = 0;
+    std::string exe_path;  // full path as the process was started, e.g. C:\ORVIX\MDECK.EXE
+};
+
+// Error numbers of the platform.
+inline constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;
+inline constexpr uint32_t ERROR_BAD_FORMAT = 11;
+inline constexpr uint32_t ERROR_INVALID_PARAMETER = 87;
+
+class Processes {
+public:
+    virtual ~Processes() = default;
+    // Starts the program named by the command line's first word. The child's current directory is
+    // `current_dir`, or the caller's.
+    virtual Result<ProcessInfo, uint32_t> create_process(std::string_view command_line, int show,
+                                                         std::optional<std::string> current_dir = {}) = 0;
+    // Waits until the process first waits for input with nothing to do; WAIT_TIMEOUT or WAIT_FAILED otherwise.
+    virtual uint32_t wait_for_input_idle(Pid pid, uint32_t timeout_ms) = 0;
+    virtual uint32_t wait_for_process(Pid pid, uint32_t timeout_ms) = 0;
+    // The exit code, or nothing while the process runs (or for an unknown pid, with `known` false).
+    virtual std::optional<int> get_exit_code(Pid pid, bool* known = nullptr) const = 0;
+    virtual bool terminate_process(Pid pid, int exit_code) = 0;
+    [[noreturn]] virtual void exit_process(int exit_code) = 0;
+    virtual std::vector<ProcessEntry> snapshot() const = 0;
+    virtual Pid get_current_process_id() const = 0;
+    virtual uint32_t get_current_thread_id() const = 0;
+    virtual std::string get_current_directory() const = 0;
+    virtual bool set_current_directory(std::string_view dir) = 0;
+    // Asks the system to restart the PC.
+    virtual void exit_windows_reboot() = 0;
+};
+
+using ModuleHandle = uintptr_t;
+
+class Modules {
+public:
+    virtual ~Modules() = default;
+    // Loads a library into the calling process (its attach runs on the first load); 0 when it is missing or
+    // its attach refuses.
+    virtual ModuleHandle load_library(std::string_view name) = 0;
+    virtual bool free_library(ModuleHandle module) = 0;
+    virtual ModuleHandle get_module_handle(std::string_view name) const = 0;
+    virtual void* get_proc_address(ModuleHandle module, std::string_view name) const = 0;
+    virtual void* get_proc_address(ModuleHandle module, int ordinal) const = 0;
+    // A zero-filled block shared by every process that has the module (a program or a library) loaded; it
+    // keeps its address while any such process lives and vanishes with the last.
+    virtual void* shared_section(std::string_view module, size_t size) = 0;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t type) = 0;
+};
+
+class Time {
+public:
+    virtual ~Time() = default;
+    virtual uint32_t get_tick_count() const = 0;
+    virtual uint32_t time_get_time() const = 0;  // multimedia time
+    virtual void sleep(uint32_t ms) = 0;
+    // A one-shot timer: the callback runs outside every thread and may only post messages.
+    virtual uint32_t time_set_event(uint32_t delay_ms, std::function<void()> callback) = 0;
+    virtual bool time_kill_event(uint32_t id) = 0;
+};
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual Windows& windows() = 0;
+    virtual Processes& processes() = 0;
+    virtual Modules& modules() = 0;
+    virtual Dialogs& dialogs() = 0;
+    virtual Time& time() = 0;
+
+    // Per-process storage for a library or program: one T per process, created on first use.
+    template <typename T>
+    T& process_local() {
+        auto slot = process_slot(typeid(T));
+        if (!*slot) *slot = std::make_shared<T>();
+        return *static_cast<T*>(slot->get());
+    }
+
+protected:
+    virtual std::shared_ptr<void>* process_slot(std::type_index type) = 0;
+};
+
+// The platform of the calling emulated process.
+System& sys();
+
+}  // namespace orvix

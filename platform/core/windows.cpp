@@ -1,0 +1,623 @@
+// Windows, message queues and timers of the emulated PC.
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/machine.h"
+#include "platform/core/machine_internal.h"
+#include "platform/core/text.h"
+
+namespace orvix {
+
+namespace {
+
+constexpr Rect kDefaultRect{100, 100, 740, 580};
+
+bool message_matches(const Msg& m, Hwnd filter, uint32_t min, uint32_t max) {
+    if (filter != 0 && m.hwnd != filter) return false;
+    if (min == 0 && max == 0) return true;
+    return m.message >= min && m.message <= max;
+}
+
+}  // namespace
+
+Window* Machine::window(Hwnd hwnd) const {
+    auto it = windows_.find(hwnd);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+// ----------------------------------------------------------------------------------------------------------
+// Classes and windows
+
+bool Machine::register_class(const WindowClass& wc) {
+    Process* p = current_process();
+    const auto key = std::make_pair(p ? p->pid : Pid{0}, to_lower(wc.name));
+    if (wc.name.empty() || classes_.count(key)) return false;
+    classes_[key] = wc;
+    return true;
+}
+
+bool Machine::unregister_class(std::string_view name) {
+    Process* p = current_process();
+    return classes_.erase({p ? p->pid : Pid{0}, to_lower(name)}) > 0;
+}
+
+Hwnd Machine::create_window(const CreateWindowArgs& args) {
+    Thread* thread = scheduler_.current();
+    Process* p = current_process();
+    assert(thread && "windows belong to a thread");
+    auto cls = classes_.find({p ? p->pid : Pid{0}, to_lower(args.class_name)});
+    if (cls == classes_.end()) return 0;
+    const bool child = (args.style & WS_CHILD) != 0;
+    if (child && !window(args.parent)) return 0;
+
+    auto w = std::make_unique<Window>();
+    w->hwnd = next_hwnd_;
+    next_hwnd_ += 4;
+    w->class_name = cls->second.name;
+    w->title = args.title;
+    w->proc = cls->second.proc;
+    w->thread = thread;
+    w->pid = p ? p->pid : 0;
+    w->style = args.style;
+    w->ex_style = args.ex_style;
+    w->id = args.id;
+    if (child) {
+        w->parent = args.parent;
+    } else if (window(args.parent)) {
+        w->owner = args.parent;
+    }
+    w->rect = kDefaultRect;
+    if (args.x != CW_USEDEFAULT) {
+        w->rect.left = args.x;
+        w->rect.top = args.y;
+    }
+    if (args.width != CW_USEDEFAULT) {
+        w->rect.right = w->rect.left + args.width;
+        w->rect.bottom = w->rect.top + args.height;
+    } else {
+        w->rect.right = w->rect.left + kDefaultRect.width();
+        w->rect.bottom = w->rect.top + kDefaultRect.height();
+    }
+    const Hwnd hwnd = w->hwnd;
+    windows_[hwnd] = std::move(w);
+    if (child) {
+        window(args.parent)->children.push_back(hwnd);
+    } else {
+        // New top-level windows go to the front of their band.
+        zorder_.push_back(hwnd);
+        bring_to_front(hwnd);
+    }
+
+    CreateStruct cs{args.create_params, args.parent, args.style, args.ex_style};
+    if (call_window_proc(hwnd, WM_CREATE, 0, reinterpret_cast<Lparam>(&cs)) == -1) {
+        if (window(hwnd)) remove_window_record(hwnd);
+        return 0;
+    }
+    if (!window(hwnd)) return 0;
+    if (args.style & WS_VISIBLE) {
+        window(hwnd)->visible = true;
+        if (!child) activate(hwnd);
+    }
+    return hwnd;
+}
+
+void Machine::remove_window_record(Hwnd hwnd) {
+    Window* w = window(hwnd);
+    if (!w) return;
+    for (Hwnd c : std::vector<Hwnd>(w->children)) remove_window_record(c);
+    if (Window* parent = window(w->parent)) std::erase(parent->children, hwnd);
+    std::erase(zorder_, hwnd);
+    if (w->thread && w->thread->queue) {
+        std::erase_if(w->thread->queue->timers, [hwnd](const TimerEntry& t) { return t.hwnd == hwnd; });
+    }
+    if (foreground_ == hwnd) foreground_ = 0;
+    if (focus_ == hwnd) focus_ = 0;
+    windows_.erase(hwnd);
+}
+
+bool Machine::destroy_window(Hwnd hwnd) {
+    Window* w = window(hwnd);
+    if (!w || w->thread != scheduler_.current()) return false;  // only the window's own thread may
+    // Owned windows go first, then the window itself is told, then its children.
+    for (Hwnd other : std::vector<Hwnd>(zorder_)) {
+        Window* o = window(other);
+        if (o && o->owner == hwnd) destroy_window(other);
+    }
+    if (!window(hwnd)) return true;
+    window(hwnd)->visible = false;
+    call_window_proc(hwnd, WM_DESTROY, 0, 0);
+    if (Window* still = window(hwnd)) {
+        for (Hwnd c : std::vector<Hwnd>(still->children)) destroy_window(c);
+    }
+    remove_window_record(hwnd);
+    return true;
+}
+
+bool Machine::is_window(Hwnd hwnd) const { return window(hwnd) != nullptr; }
+
+bool Machine::show_window(Hwnd hwnd, int cmd) {
+    Window* w = window(hwnd);
+    if (!w) return false;
+    const bool was_visible = w->visible;
+    w->visible = cmd != SW_HIDE;
+    w->minimized = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE;
+    if (cmd == SW_SHOWNORMAL || cmd == SW_RESTORE || cmd == SW_SHOWDEFAULT) w->minimized = false;
+    const bool activates = cmd == SW_SHOWNORMAL || cmd == SW_SHOW || cmd == SW_SHOWMAXIMIZED ||
+                           cmd == SW_RESTORE || cmd == SW_SHOWDEFAULT || cmd == SW_SHOWMINIMIZED;
+    if (activates && w->parent == 0) activate(hwnd);
+    if (cmd == SW_HIDE && foreground_ == hwnd) foreground_ = 0;
+    return was_visible;
+}
+
+bool Machine::is_window_visible(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    while (w) {
+        if (!w->visible) return false;
+        w = window(w->parent);
+    }
+    return true;
+}
+
+bool Machine::is_iconic(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    return w && w->minimized;
+}
+
+void Machine::bring_to_front(Hwnd hwnd) {
+    auto it = std::find(zorder_.begin(), zorder_.end(), hwnd);
+    if (it == zorder_.end()) return;
+    zorder_.erase(it);
+    const bool topmost = is_topmost(hwnd);
+    // Topmost windows stay in front of all others.
+    auto pos = zorder_.begin();
+    if (!topmost) {
+        while (pos != zorder_.end() && is_topmost(*pos)) ++pos;
+    }
+    zorder_.insert(pos, hwnd);
+}
+
+bool Machine::set_window_pos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, uint32_t flags) {
+    Window* w = window(hwnd);
+    if (!w) return false;
+    if (!(flags & SWP_NOMOVE)) {
+        const int width = w->rect.width(), height = w->rect.height();
+        w->rect = {x, y, x + width, y + height};
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        w->rect.right = w->rect.left + cx;
+        w->rect.bottom = w->rect.top + cy;
+    }
+    if (!(flags & SWP_NOZORDER) && w->parent == 0) {
+        if (insert_after == HWND_TOPMOST) {
+            w->ex_style |= WS_EX_TOPMOST;
+            bring_to_front(hwnd);
+        } else if (insert_after == HWND_NOTOPMOST) {
+            w->ex_style &= ~WS_EX_TOPMOST;
+            bring_to_front(hwnd);
+        } else if (insert_after == HWND_TOP) {
+            bring_to_front(hwnd);
+        } else if (insert_after == HWND_BOTTOM) {
+            std::erase(zorder_, hwnd);
+            zorder_.push_back(hwnd);
+        }
+    }
+    if (flags & SWP_SHOWWINDOW) w->visible = true;
+    if (flags & SWP_HIDEWINDOW) w->visible = false;
+    return true;
+}
+
+Rect Machine::get_window_rect(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    return w ? w->rect : Rect{};
+}
+
+std::string Machine::get_window_text(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    return w ? w->title : std::string();
+}
+
+bool Machine::set_window_text(Hwnd hwnd, std::string_view text) {
+    Window* w = window(hwnd);
+    if (!w) return false;
+    w->title = std::string(text);
+    return true;
+}
+
+std::string Machine::get_class_name(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    return w ? w->class_name : std::string();
+}
+
+Hwnd Machine::get_parent(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    return w ? (w->parent ? w->parent : w->owner) : 0;
+}
+
+Hwnd Machine::get_owner(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    return w ? w->owner : 0;
+}
+
+Lparam Machine::get_window_long(Hwnd hwnd, int index) const {
+    const Window* w = window(hwnd);
+    if (!w) return 0;
+    switch (index) {
+        case GWL_USERDATA: return w->user_data;
+        case GWL_ID: return static_cast<Lparam>(w->id);
+        case GWL_STYLE: return static_cast<Lparam>(w->style);
+        case GWL_EXSTYLE: return static_cast<Lparam>(w->ex_style);
+        default: return 0;
+    }
+}
+
+Lparam Machine::set_window_long(Hwnd hwnd, int index, Lparam value) {
+    Window* w = window(hwnd);
+    if (!w) return 0;
+    const Lparam old = get_window_long(hwnd, index);
+    switch (index) {
+        case GWL_USERDATA: w->user_data = value; break;
+        case GWL_ID: w->id = static_cast<uintptr_t>(value); break;
+        case GWL_STYLE: w->style = static_cast<uint32_t>(value); break;
+        case GWL_EXSTYLE: w->ex_style = static_cast<uint32_t>(value); break;
+        default: return 0;
+    }
+    return old;
+}
+
+uint32_t Machine::get_window_thread_process_id(Hwnd hwnd, Pid* pid) const {
+    const Window* w = window(hwnd);
+    if (pid) *pid = w ? w->pid : 0;
+    return w && w->thread ? w->thread->id() : 0;
+}
+
+bool Machine::is_topmost(Hwnd hwnd) const {
+    const Window* w = window(hwnd);
+    return w && (w->ex_style & WS_EX_TOPMOST);
+}
+
+void Machine::activate(Hwnd hwnd) {
+    if (foreground_ == hwnd) return;
+    const Hwnd old = foreground_;
+    Pid old_pid = 0, new_pid = 0;
+    get_window_thread_process_id(old, &old_pid);
+    get_window_thread_process_id(hwnd, &new_pid);
+    foreground_ = hwnd;
+    focus_ = hwnd;
+    bring_to_front(hwnd);
+    // The windows hear of it when they next wait for messages; nobody waits for their answer.
+    if (old && window(old)) {
+        if (old_pid != new_pid) send_notify_message(old, WM_ACTIVATEAPP, 0, 0);
+        send_notify_message(old, WM_ACTIVATE, WA_INACTIVE, static_cast<Lparam>(hwnd));
+    }
+    if (old_pid != new_pid) send_notify_message(hwnd, WM_ACTIVATEAPP, 1, 0);
+    send_notify_message(hwnd, WM_ACTIVATE, WA_ACTIVE, static_cast<Lparam>(old));
+}
+
+bool Machine::set_foreground_window(Hwnd hwnd) {
+    Window* w = window(hwnd);
+    if (!w || w->parent != 0) return false;
+    activate(hwnd);
+    return true;
+}
+
+Hwnd Machine::set_focus(Hwnd hwnd) {
+    const Hwnd old = focus_;
+    if (hwnd != 0 && !window(hwnd)) return 0;
+    focus_ = hwnd;
+    return old;
+}
+
+std::vector<Hwnd> Machine::enum_thread_windows(uint32_t thread_id) const {
+    std::vector<Hwnd> out;
+    for (Hwnd h : zorder_) {
+        const Window* w = window(h);
+        if (w->thread && w->thread->id() == thread_id) out.push_back(h);
+    }
+    return out;
+}
+
+std::vector<Hwnd> Machine::enum_child_windows(Hwnd parent) const {
+    std::vector<Hwnd> out;
+    const Window* w = window(parent);
+    if (!w) return out;
+    for (Hwnd c : w->children) {
+        out.push_back(c);
+        for (Hwnd g : enum_child_windows(c)) out.push_back(g);
+    }
+    return out;
+}
+
+namespace {
+bool window_matches(const Window* w, std::optional<std::string_view> class_name,
+                    std::optional<std::string_view> title) {
+    return w && (!class_name || iequals(w->class_name, *class_name)) && (!title || iequals(w->title, *title));
+}
+}  // namespace
+
+Hwnd Machine::find_window(std::optional<std::string_view> class_name,
+                          std::optional<std::string_view> title) const {
+    for (Hwnd h : zorder_)
+        if (window_matches(window(h), class_name, title)) return h;
+    return 0;
+}
+
+Hwnd Machine::find_window_ex(Hwnd parent, Hwnd child_after, std::optional<std::string_view> class_name,
+                             std::optional<std::string_view> title) const {
+    const std::vector<Hwnd>* list = &zorder_;
+    if (parent != 0) {
+        const Window* p = window(parent);
+        if (!p) return 0;
+        list = &p->children;
+    }
+    bool searching = child_after == 0;
+    for (Hwnd h : *list) {
+        if (searching && window_matches(window(h), class_name, title)) return h;
+        if (h == child_after) searching = true;
+    }
+    return 0;
+}
+
+Rect Machine::get_desktop_rect() const { return {0, 0, config_.screen_width, config_.screen_height}; }
+
+// ----------------------------------------------------------------------------------------------------------
+// Messages
+
+Lresult Machine::call_window_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
+    Window* w = window(hwnd);
+    if (!w) return 0;
+    // A copy: the handler may destroy the window (and with it the stored procedure).
+    WndProc proc = w->proc;
+    return proc ? proc(hwnd, msg, wp, lp) : def_window_proc(hwnd, msg, wp, lp);
+}
+
+void Machine::wake_for_messages(MessageQueue& q) {
+    if (q.wait != MessageQueue::Wait::none) scheduler_.wake(q.thread);
+}
+
+void Machine::deliver_sent_messages(MessageQueue& q) {
+    while (!q.sent.empty()) {
+        std::shared_ptr<SentMessage> sm = q.sent.front();
+        q.sent.pop_front();
+        // Answer the sender even when the handler unwinds (its process was terminated meanwhile).
+        struct Reply {
+            Machine* m;
+            SentMessage* sm;
+            ~Reply() {
+                sm->done = true;
+                if (sm->sender) m->scheduler_.wake(sm->sender);
+            }
+        } reply{this, sm.get()};
+        sm->result = call_window_proc(sm->hwnd, sm->message, sm->wparam, sm->lparam);
+    }
+}
+
+Lresult Machine::send_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
+    Lresult result = 0;
+    send_message_timeout(hwnd, msg, wp, lp, INFINITE, &result);
+    return result;
+}
+
+bool Machine::send_message_timeout(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp, uint32_t timeout_ms,
+                                   Lresult* result) {
+    if (result) *result = 0;
+    if (hwnd == HWND_BROADCAST) {
+        for (Hwnd h : std::vector<Hwnd>(zorder_))
+            if (window(h)) send_message_timeout(h, msg, wp, lp, timeout_ms, nullptr);
+        return true;
+    }
+    Window* w = window(hwnd);
+    if (!w) return false;
+    Thread* self = scheduler_.current();
+    assert(self && "a send needs an emulated thread");
+    if (w->thread == self) {
+        const Lresult r = call_window_proc(hwnd, msg, wp, lp);
+        if (result) *result = r;
+        return true;
+    }
+    Thread* target = w->thread;
+    if (!target || target->state() == Thread::State::finished) return false;
+    auto sm = std::make_shared<SentMessage>();
+    *sm = SentMessage{hwnd, msg, wp, lp, 0, false, self};
+    target->queue->sent.push_back(sm);
+    wake_for_messages(*target->queue);
+
+    MessageQueue& mine = *self->queue;
+    const auto saved_wait = mine.wait;
+    const std::optional<uint64_t> deadline =
+        timeout_ms == INFINITE ? std::nullopt : std::optional<uint64_t>(clock_.now() + timeout_ms);
+    while (!sm->done) {
+        // While waiting for the answer this thread handles what others send to it.
+        deliver_sent_messages(mine);
+        if (sm->done) break;
+        if (deadline && clock_.now() >= *deadline) break;
+        mine.wait = MessageQueue::Wait::reply;
+        scheduler_.block(deadline);
+        mine.wait = saved_wait;
+    }
+    mine.wait = saved_wait;
+    if (!sm->done) {
+        sm->sender = nullptr;  // timed out: the receiver's answer goes nowhere
+        return false;
+    }
+    if (result) *result = sm->result;
+    return true;
+}
+
+bool Machine::send_notify_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
+    Window* w = window(hwnd);
+    if (!w) return false;
+    Thread* self = scheduler_.current();
+    if (w->thread == self && self) {
+        call_window_proc(hwnd, msg, wp, lp);
+        return true;
+    }
+    if (!w->thread || w->thread->state() == Thread::State::finished) return false;
+    auto sm = std::make_shared<SentMessage>();
+    *sm = SentMessage{hwnd, msg, wp, lp, 0, false, nullptr};
+    w->thread->queue->sent.push_back(sm);
+    wake_for_messages(*w->thread->queue);
+    return true;
+}
+
+bool Machine::post_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
+    if (hwnd == HWND_BROADCAST) {
+        for (Hwnd h : std::vector<Hwnd>(zorder_)) post_message(h, msg, wp, lp);
+        return true;
+    }
+    Window* w = window(hwnd);
+    if (!w || !w->thread || w->thread->state() == Thread::State::finished) return false;
+    MessageQueue& q = *w->thread->queue;
+    if (q.posted.size() >= kPostedQueueLimit) return false;
+    q.posted.push_back(Msg{hwnd, msg, wp, lp, clock_.tick_count()});
+    wake_for_messages(q);
+    return true;
+}
+
+bool Machine::post_thread_message(uint32_t thread_id, uint32_t msg, Wparam wp, Lparam lp) {
+    for (auto& [thread, q] : queues_) {
+        if (thread->id() != thread_id) continue;
+        if (thread->state() == Thread::State::finished || q->posted.size() >= kPostedQueueLimit) return false;
+        q->posted.push_back(Msg{0, msg, wp, lp, clock_.tick_count()});
+        wake_for_messages(*q);
+        return true;
+    }
+    return false;
+}
+
+void Machine::post_quit_message(int exit_code) {
+    MessageQueue& q = current_queue();
+    q.quit = true;
+    q.quit_code = exit_code;
+}
+
+std::optional<uint64_t> Machine::next_timer_due(const MessageQueue& q) const {
+    std::optional<uint64_t> due;
+    for (const auto& t : q.timers)
+        if (!due || t.due < *due) due = t.due;
+    return due;
+}
+
+bool Machine::take_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_t min, uint32_t max, bool remove) {
+    for (auto* queue : {&q.posted, &q.input}) {
+        for (auto it = queue->begin(); it != queue->end(); ++it) {
+            if (!message_matches(*it, filter, min, max)) continue;
+            *out = *it;
+            if (remove) queue->erase(it);
+            return true;
+        }
+    }
+    if (q.quit) {
+        *out = Msg{0, WM_QUIT, static_cast<Wparam>(q.quit_code), 0, clock_.tick_count()};
+        if (remove) q.quit = false;
+        return true;
+    }
+    // The earliest due timer of those that match; a timer's message is made when it is taken.
+    TimerEntry* best = nullptr;
+    for (auto& t : q.timers) {
+        if (t.due > clock_.now()) continue;
+        Msg m{t.hwnd, WM_TIMER, t.id, 0, 0};
+        if (!message_matches(m, filter, min, max)) continue;
+        if (!best || t.due < best->due) best = &t;
+    }
+    if (best) {
+        *out = Msg{best->hwnd, WM_TIMER, best->id, 0, clock_.tick_count()};
+        if (remove) best->due = clock_.now() + best->period;
+        return true;
+    }
+    return false;
+}
+
+void Machine::mark_idle(MessageQueue& q) {
+    if (q.idle_once) return;
+    q.idle_once = true;
+    for (Thread* t : q.idle_waiters) scheduler_.wake(t);
+    q.idle_waiters.clear();
+}
+
+bool Machine::get_message(Msg* msg, Hwnd filter, uint32_t min, uint32_t max) {
+    MessageQueue& q = current_queue();
+    for (;;) {
+        deliver_sent_messages(q);
+        if (take_message(q, msg, filter, min, max, true)) return msg->message != WM_QUIT;
+        mark_idle(q);
+        q.wait = MessageQueue::Wait::messages;
+        scheduler_.block(next_timer_due(q));
+        q.wait = MessageQueue::Wait::none;
+    }
+}
+
+bool Machine::peek_message(Msg* msg, Hwnd filter, uint32_t min, uint32_t max, uint32_t remove) {
+    MessageQueue& q = current_queue();
+    deliver_sent_messages(q);
+    if (take_message(q, msg, filter, min, max, (remove & PM_REMOVE) != 0)) return true;
+    mark_idle(q);
+    return false;
+}
+
+bool Machine::wait_message(uint32_t timeout_ms) {
+    MessageQueue& q = current_queue();
+    const uint64_t deadline = clock_.now() + timeout_ms;
+    for (;;) {
+        deliver_sent_messages(q);
+        Msg probe;
+        if (take_message(q, &probe, 0, 0, 0, false)) return true;
+        if (clock_.now() >= deadline) return false;
+        mark_idle(q);
+        std::optional<uint64_t> wake_at = next_timer_due(q);
+        if (!wake_at || *wake_at > deadline) wake_at = deadline;
+        q.wait = MessageQueue::Wait::messages;
+        scheduler_.block(wake_at);
+        q.wait = MessageQueue::Wait::none;
+    }
+}
+
+Lresult Machine::dispatch_message(const Msg& msg) {
+    if (msg.hwnd == 0) return 0;
+    return call_window_proc(msg.hwnd, msg.message, msg.wparam, msg.lparam);
+}
+
+Lresult Machine::def_window_proc(Hwnd hwnd, uint32_t msg, Wparam, Lparam) {
+    switch (msg) {
+        case WM_CLOSE: destroy_window(hwnd); return 0;
+        case WM_QUERYENDSESSION: return 1;
+        default: return 0;
+    }
+}
+
+uint32_t Machine::register_window_message(std::string_view name) {
+    if (name.empty()) return 0;
+    auto [it, inserted] = registered_messages_.try_emplace(to_lower(name), next_registered_message_);
+    if (inserted) ++next_registered_message_;
+    return it->second;
+}
+
+uintptr_t Machine::set_timer(Hwnd hwnd, uintptr_t id, uint32_t period_ms) {
+    MessageQueue& q = current_queue();
+    if (hwnd != 0) {
+        Window* w = window(hwnd);
+        if (!w || w->thread != q.thread) return 0;
+    } else {
+        // A thread timer gets an id of its own.
+        id = 0x7FFF;
+        while (std::any_of(q.timers.begin(), q.timers.end(),
+                           [&](const TimerEntry& t) { return t.hwnd == 0 && t.id == id; }))
+            ++id;
+    }
+    const uint32_t period = std::max<uint32_t>(period_ms, 1);
+    for (auto& t : q.timers) {
+        if (t.hwnd == hwnd && t.id == id) {
+            t.period = period;
+            t.due = clock_.now() + period;
+            return hwnd ? 1 : id;
+        }
+    }
+    q.timers.push_back(TimerEntry{hwnd, id, period, clock_.now() + period});
+    return hwnd ? 1 : id;
+}
+
+bool Machine::kill_timer(Hwnd hwnd, uintptr_t id) {
+    MessageQueue& q = current_queue();
+    return std::erase_if(q.timers, [&](const TimerEntry& t) { return t.hwnd == hwnd && t.id == id; }) > 0;
+}
+
+}  // namespace orvix

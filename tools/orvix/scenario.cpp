@@ -1,0 +1,344 @@
+#include "tools/orvix/scenario.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "platform/core/machine.h"
+
+namespace orvix {
+
+bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string& error) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (true) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) break;
+        std::string word;
+        if (text[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < text.size()) {
+                const char c = text[i];
+                if (c == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+                    word += text[i + 1];
+                    i += 2;
+                    continue;
+                }
+                word += c;
+                ++i;
+            }
+            if (!closed) {
+                error = "unterminated quoted text";
+                return false;
+            }
+            if (i < text.size() && text[i] != ' ' && text[i] != '\t') {
+                error = "a quoted text must be followed by a blank";
+                return false;
+            }
+        } else {
+            while (i < text.size() && text[i] != ' ' && text[i] != '\t') word += text[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    line.command = words.empty() ? std::string() : words.front();
+    line.args.assign(words.begin() + (words.empty() ? 0 : 1), words.end());
+    const size_t start = text.find_first_not_of(" \t");
+    const size_t after_command = start == std::string_view::npos ? text.size() : text.find_first_of(" \t", start);
+    std::string_view rest = after_command == std::string_view::npos ? std::string_view() : text.substr(after_command);
+    const size_t b = rest.find_first_not_of(" \t");
+    const size_t e = rest.find_last_not_of(" \t");
+    line.rest = b == std::string_view::npos ? std::string() : std::string(rest.substr(b, e - b + 1));
+    return true;
+}
+
+bool rest_argument(std::string_view rest, size_t skip, std::string& out, std::string& error) {
+    // Step over `skip` words, honouring quotes.
+    size_t i = 0;
+    for (size_t w = 0; w < skip; ++w) {
+        while (i < rest.size() && rest[i] == ' ') ++i;
+        if (i < rest.size() && rest[i] == '"') {
+            ++i;
+            while (i < rest.size() && rest[i] != '"') i += (rest[i] == '\\' && i + 1 < rest.size()) ? 2 : 1;
+            ++i;
+        } else {
+            while (i < rest.size() && rest[i] != ' ') ++i;
+        }
+    }
+    while (i < rest.size() && rest[i] == ' ') ++i;
+    std::string_view tail = i < rest.size() ? rest.substr(i) : std::string_view();
+    if (tail.empty()) {
+        error = "missing text";
+        return false;
+    }
+    if (tail.front() == '"') {
+        ScenarioLine probe;
+        std::string ignored;
+        if (split_scenario_line(tail, probe, ignored) && probe.args.empty() && tail.back() == '"') {
+            out = probe.command;
+            return true;
+        }
+    }
+    out = std::string(tail);
+    return true;
+}
+
+namespace {
+
+bool parse_number(std::string_view text, uint64_t& value) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+struct Scenario::State {
+    std::ostream& out;
+    std::ostream& err;
+    ScenarioOptions options;
+    MachineConfig config;
+    std::unique_ptr<Machine> machine;
+    bool stopped = false;
+    size_t cursor = 0;
+    bool expect_failed = false;
+    std::string file;
+    std::vector<std::string> empty_transcript;
+
+    State(std::ostream& o, std::ostream& e, ScenarioOptions opts) : out(o), err(e), options(std::move(opts)) {}
+
+    const std::vector<std::string>& lines() const {
+        return machine ? machine->transcript().lines() : empty_transcript;
+    }
+
+    void boot() {
+        if (machine) return;
+        machine = std::make_unique<Machine>(config);
+        machine->transcript().set_sink([this](const std::string& line) { out << line << '\n'; });
+        if (options.install) options.install(*machine);
+    }
+
+    // A failed line: the reason, to be reported with file and line number.
+    using Outcome = std::optional<std::string>;
+    using Handler = Outcome (State::*)(const ScenarioLine&);
+    enum class Phase { setup, running, any };
+    struct Command {
+        Handler handler;
+        Phase phase;
+        size_t min_args;
+        size_t max_args;
+    };
+
+    static const std::map<std::string, Command>& commands() {
+        static const std::map<std::string, Command> table = {
+            {"uptime", {&State::cmd_uptime, Phase::setup, 1, 1}},
+            {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},
+            {"boot", {&State::cmd_boot, Phase::any, 0, 0}},
+            {"run", {&State::cmd_run, Phase::running, 1, SIZE_MAX}},
+            {"wait", {&State::cmd_wait, Phase::running, 1, 1}},
+            {"answer", {&State::cmd_answer, Phase::running, 1, 2}},
+            {"expect", {&State::cmd_expect, Phase::any, 1, SIZE_MAX}},
+            {"expect-not", {&State::cmd_expect_not, Phase::any, 1, SIZE_MAX}},
+            {"expect-count", {&State::cmd_expect_count, Phase::any, 2, SIZE_MAX}},
+            {"mark", {&State::cmd_mark, Phase::any, 0, 0}},
+            {"quit", {&State::cmd_quit, Phase::running, 0, 0}},
+        };
+        return table;
+    }
+
+    Outcome execute(const ScenarioLine& line) {
+        const auto& table = commands();
+        auto it = table.find(line.command);
+        if (it == table.end()) return "unknown command \"" + line.command + "\"";
+        const Command& c = it->second;
+        if (line.args.size() < c.min_args) return "too few arguments for " + line.command;
+        if (line.args.size() > c.max_args) return "too many arguments for " + line.command;
+        if (c.phase == Phase::setup && machine) return line.command + " configures the machine: it must come before boot";
+        if (c.phase == Phase::running) {
+            if (stopped) return line.command + " after quit: the PC is off";
+            boot();
+        }
+        Outcome result = (this->*c.handler)(line);
+        if (!result && machine && !stopped) machine->run_ready();
+        return result;
+    }
+
+    Outcome cmd_uptime(const ScenarioLine& l) {
+        uint64_t ms = 0;
+        if (!parse_number(l.args[0], ms)) return "uptime needs a number of milliseconds";
+        config.uptime_ms = ms;
+        return std::nullopt;
+    }
+
+    Outcome cmd_screen(const ScenarioLine& l) {
+        uint64_t w = 0, h = 0;
+        if (!parse_number(l.args[0], w) || !parse_number(l.args[1], h) || w == 0 || h == 0 || w > 16384 ||
+            h > 16384)
+            return "screen needs a width and a height in pixels";
+        config.screen_width = static_cast<int>(w);
+        config.screen_height = static_cast<int>(h);
+        return std::nullopt;
+    }
+
+    Outcome cmd_boot(const ScenarioLine&) {
+        if (machine) return "the PC is already running";
+        boot();
+        return std::nullopt;
+    }
+
+    Outcome cmd_run(const ScenarioLine& l) {
+        std::string command_line, error;
+        if (!rest_argument(l.rest, 0, command_line, error)) return "run: " + error;
+        machine->shell_execute(command_line);  // a failure is itself a transcript record
+        return std::nullopt;
+    }
+
+    Outcome cmd_wait(const ScenarioLine& l) {
+        uint64_t ms = 0;
+        if (!parse_number(l.args[0], ms)) return "wait needs a number of milliseconds";
+        machine->run_for(ms);
+        return std::nullopt;
+    }
+
+    Outcome cmd_answer(const ScenarioLine& l) {
+        const int answer = Machine::answer_from_name(l.args[0]);
+        if (answer == 0) return "unknown answer \"" + l.args[0] + "\" (OK, Cancel, Yes, No, Retry, Abort, Ignore)";
+        machine->queue_answer(answer, l.args.size() > 1 ? l.args[1] : std::string());
+        return std::nullopt;
+    }
+
+    void report_expect(const ScenarioLine& l, const std::string& what) {
+        expect_failed = true;
+        err << file << ":" << l.number << ": " << what << "\n";
+        err << "  transcript lines searched (after the cursor):\n";
+        const auto& all = lines();
+        if (cursor >= all.size()) err << "    (none)\n";
+        for (size_t i = cursor; i < all.size(); ++i) err << "    " << all[i] << "\n";
+    }
+
+    Outcome cmd_expect(const ScenarioLine& l) {
+        std::string text, error;
+        if (!rest_argument(l.rest, 0, text, error)) return "expect: " + error;
+        const auto& all = lines();
+        for (size_t i = cursor; i < all.size(); ++i) {
+            if (all[i].find(text) != std::string::npos) {
+                cursor = i + 1;
+                return std::nullopt;
+            }
+        }
+        report_expect(l, "expect failed: no transcript line contains \"" + text + "\"");
+        return std::nullopt;
+    }
+
+    Outcome cmd_expect_not(const ScenarioLine& l) {
+        std::string text, error;
+        if (!rest_argument(l.rest, 0, text, error)) return "expect-not: " + error;
+        const auto& all = lines();
+        for (size_t i = cursor; i < all.size(); ++i) {
+            if (all[i].find(text) != std::string::npos) {
+                report_expect(l, "expect-not failed: a transcript line contains \"" + text + "\": " + all[i]);
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    Outcome cmd_expect_count(const ScenarioLine& l) {
+        uint64_t n = 0;
+        if (!parse_number(l.args[0], n)) return "expect-count needs a count first";
+        std::string text, error;
+        if (!rest_argument(l.rest, 1, text, error)) return "expect-count: " + error;
+        const auto& all = lines();
+        uint64_t found = 0;
+        for (size_t i = cursor; i < all.size(); ++i) found += all[i].find(text) != std::string::npos ? 1 : 0;
+        if (found != n) {
+            report_expect(l, "expect-count failed: " + std::to_string(found) + " lines contain \"" + text +
+                                 "\", expected " + std::to_string(n));
+        }
+        return std::nullopt;
+    }
+
+    Outcome cmd_mark(const ScenarioLine&) {
+        cursor = lines().size();
+        return std::nullopt;
+    }
+
+    Outcome cmd_quit(const ScenarioLine&) {
+        machine->shutdown();
+        stopped = true;
+        return std::nullopt;
+    }
+
+    int run(std::string_view text) {
+        int number = 0;
+        size_t pos = 0;
+        while (pos <= text.size()) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view raw = text.substr(pos, end - pos);
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            ++number;
+            pos = end + 1;
+            const size_t first = raw.find_first_not_of(" \t");
+            if (first == std::string_view::npos || raw[first] == '#') {
+                if (end == text.size()) break;
+                continue;
+            }
+            ScenarioLine line;
+            line.number = number;
+            std::string error;
+            if (!split_scenario_line(raw, line, error)) return fail(number, error);
+            if (Outcome failure = execute(line)) return fail(number, *failure);
+            if (end == text.size()) break;
+        }
+        if (machine && !stopped) {
+            machine->shutdown();
+            stopped = true;
+        }
+        return expect_failed ? 1 : 0;
+    }
+
+    int fail(int number, const std::string& reason) {
+        out.flush();
+        err << file << ":" << number << ": " << reason << "\n";
+        return 2;
+    }
+};
+
+Scenario::Scenario(std::ostream& out, std::ostream& err, ScenarioOptions options)
+    : s_(std::make_unique<State>(out, err, std::move(options))) {}
+
+Scenario::~Scenario() = default;
+
+int Scenario::run_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    s_->file = path;
+    if (!in) {
+        s_->err << path << ":0: cannot read the scenario file\n";
+        return 2;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return s_->run(buffer.str());
+}
+
+int Scenario::run_text(const std::string& name, std::string_view text) {
+    s_->file = name;
+    return s_->run(text);
+}
+
+const std::vector<std::string>& Scenario::transcript() const { return s_->lines(); }
+
+}  // namespace orvix

@@ -1,0 +1,56 @@
+// Scenario: the language of `orvix run`, carried out on a fresh emulated PC.
+//
+// A scenario is one command a line. Commands before `boot` configure the machine; `boot` happens by itself
+// before the first command that needs a running PC. The transcript goes to `out` line by line as it happens;
+// failed expectations and errors go to `err`. The result is the exit status: 0 when every expect held, 1 when
+// one failed, 2 when a line could not be understood or carried out (nothing after it runs).
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvix {
+
+class Machine;
+
+// One line split into its words: blanks separate, double quotes group, `\"` and `\\` escape inside quotes.
+struct ScenarioLine {
+    int number = 0;
+    std::string command;
+    std::vector<std::string> args;
+    std::string rest;  // the text after the command word, blanks at both ends removed
+};
+
+// Splits a line; an unterminated quote is an error (the message says so).
+bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string& error);
+
+// The last argument of a command given as the rest of the line after `skip` words: either one quoted word
+// (unquoted) or the raw remainder.
+bool rest_argument(std::string_view rest, size_t skip, std::string& out, std::string& error);
+
+struct ScenarioOptions {
+    // Installs programs and libraries into a freshly booted machine (the suite and its tools).
+    std::function<void(Machine&)> install;
+};
+
+class Scenario {
+public:
+    Scenario(std::ostream& out, std::ostream& err, ScenarioOptions options = {});
+    ~Scenario();
+
+    int run_file(const std::string& path);
+    int run_text(const std::string& name, std::string_view text);
+
+    // The transcript so far (for tests).
+    const std::vector<std::string>& transcript() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace orvix
