@@ -1,5 +1,6 @@
 #include "platform/core/machine.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/core/machine_internal.h"
@@ -291,10 +292,12 @@ int Machine::message_box(Hwnd, std::string_view text, std::string_view caption, 
     for (const auto& kind : message_box_kinds())
         if (kind.type == (type & MB_TYPEMASK)) buttons = kind.buttons;
     int answer = buttons.front();
+    // The first queued answer that is one of this box's buttons and whose text (if any) the box shows; an
+    // answer that fits no button stays queued for a box that has it.
     for (auto it = answers_.begin(); it != answers_.end(); ++it) {
         if (!it->text.empty() && text.find(it->text) == std::string_view::npos) continue;
-        for (int b : buttons)
-            if (b == it->answer) answer = b;
+        if (std::find(buttons.begin(), buttons.end(), it->answer) == buttons.end()) continue;
+        answer = it->answer;
         answers_.erase(it);
         break;
     }
