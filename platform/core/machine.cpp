@@ -44,6 +44,19 @@ Machine::~Machine() {
     scheduler_.run_ready();
 }
 
+namespace {
+template <typename T>
+T& device(T* d) {
+    assert(d && "the device is not installed on this machine");
+    return *d;
+}
+}  // namespace
+
+Mci& Machine::mci() { return device(devices_.mci); }
+Mixer& Machine::mixer() { return device(devices_.mixer); }
+Sound& Machine::sound() { return device(devices_.sound); }
+Input& Machine::input() { return device(devices_.input); }
+
 void Machine::add_program(Program program) {
     std::string key = to_lower(program.exe_name);
     programs_[key] = std::move(program);
@@ -80,6 +93,10 @@ Thread* Machine::spawn_thread(std::string name, Process* process, std::function<
     t->queue = q.get();
     queues_[t] = std::move(q);
     return t;
+}
+
+void Machine::spawn_system_thread(std::string name, std::function<void()> fn) {
+    spawn_thread(std::move(name), nullptr, std::move(fn));
 }
 
 bool Machine::run_task(std::string name, std::function<void()> fn, uint64_t limit_ms) {

@@ -103,6 +103,9 @@ public:
     // Runs fn as a system task (a thread outside every process) and the machine until it ends or `limit_ms`
     // of virtual time have passed; returns whether it ended.
     bool run_task(std::string name, std::function<void()> fn, uint64_t limit_ms);
+    // Starts a thread outside every process (the system's own work, such as broadcasting a notice); it runs
+    // when the scheduler next runs.
+    void spawn_system_thread(std::string name, std::function<void()> fn);
     // Starts a program as the shell would (current directory: the program's folder).
     Result<ProcessInfo, uint32_t> shell_execute(std::string_view command_line, int show = SW_SHOWNORMAL);
     // Closes every program as a shut-down of the PC would: each process in start order is asked to close
@@ -115,6 +118,14 @@ public:
     // Answer ids by name ("OK", "Cancel", "Yes", "No", "Retry", "Abort", "Ignore"); 0 for an unknown name.
     static int answer_from_name(std::string_view name);
     static const char* answer_name(int answer);
+
+    // Called in the ending process's thread as it ends, after its windows are gone: devices and other
+    // per-process resources of the emulated PC release what the process held. Listeners must not block.
+    void add_process_exit_listener(std::function<void(Pid)> listener);
+
+    // Input for the foreground window: queued for its thread after posted messages (dropped with no
+    // foreground window, as input to the bare desktop is).
+    void queue_input(uint32_t msg, Wparam wp, Lparam lp);
 
     bool process_alive(Pid pid) const;
     size_t process_count() const;
@@ -130,6 +141,20 @@ public:
     Modules& modules() override { return *this; }
     Dialogs& dialogs() override { return *this; }
     Time& time() override { return *this; }
+    Mci& mci() override;
+    Mixer& mixer() override;
+    Sound& sound() override;
+    Input& input() override;
+
+    // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
+    struct Devices {
+        Mci* mci = nullptr;
+        Mixer* mixer = nullptr;
+        Sound* sound = nullptr;
+        Input* input = nullptr;
+    };
+    void set_devices(Devices devices) { devices_ = devices; }
+    void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
 
 protected:
     std::shared_ptr<void>* process_slot(std::type_index type) override;
@@ -273,9 +298,13 @@ private:
     std::map<uint32_t, uint64_t> mm_timers_;  // multimedia timer id -> scheduler callback id
     uint32_t next_mm_timer_ = 1;
     bool reboot_requested_ = false;
+    std::vector<std::function<void(Pid)>> exit_listeners_;
+    Devices devices_;
 
-    // Declared last: destroyed first, while everything its threads may touch still exists.
+    // Destroyed before the rest, while everything its threads may touch still exists.
     Scheduler scheduler_;
+    // Devices go first of all: their timers live in the scheduler.
+    std::vector<std::shared_ptr<void>> kept_;
 };
 
 }  // namespace orvix

@@ -182,6 +182,7 @@ void Machine::finish_process(Process* p, int exit_code) {
         p->libraries.pop_back();
     }
     p->locals.clear();
+    for (const auto& listener : exit_listeners_) listener(p->pid);
     module_release(p->program_key);
     p->exited = true;
     p->exit_code = exit_code;
@@ -276,6 +277,10 @@ bool Machine::set_current_directory(std::string_view dir) {
 void Machine::exit_windows_reboot() {
     if (!reboot_requested_) record("reboot");
     reboot_requested_ = true;
+}
+
+void Machine::add_process_exit_listener(std::function<void(Pid)> listener) {
+    exit_listeners_.push_back(std::move(listener));
 }
 
 bool Machine::process_alive(Pid pid) const {

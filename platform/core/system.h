@@ -214,6 +214,12 @@ public:
     virtual bool time_kill_event(uint32_t id) = 0;
 };
 
+// Devices of the emulated PC, declared in platform/media.
+class Mci;
+class Mixer;
+class Sound;
+class Input;
+
 class System {
 public:
     virtual ~System() = default;
@@ -222,6 +228,10 @@ public:
     virtual Modules& modules() = 0;
     virtual Dialogs& dialogs() = 0;
     virtual Time& time() = 0;
+    virtual Mci& mci() = 0;
+    virtual Mixer& mixer() = 0;
+    virtual Sound& sound() = 0;
+    virtual Input& input() = 0;
 
     // Per-process storage for a library or program: one T per process, created on first use.
     template <typename T>

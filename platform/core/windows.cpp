@@ -473,6 +473,15 @@ bool Machine::post_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
     return true;
 }
 
+void Machine::queue_input(uint32_t msg, Wparam wp, Lparam lp) {
+    Window* w = window(focus_ ? focus_ : foreground_);
+    if (!w || !w->thread || w->thread->state() == Thread::State::finished) return;
+    MessageQueue& q = *w->thread->queue;
+    if (q.input.size() >= kPostedQueueLimit) return;
+    q.input.push_back(Msg{w->hwnd, msg, wp, lp, clock_.tick_count()});
+    wake_for_messages(q);
+}
+
 bool Machine::post_thread_message(uint32_t thread_id, uint32_t msg, Wparam wp, Lparam lp) {
     for (auto& [thread, q] : queues_) {
         if (thread->id() != thread_id) continue;

@@ -1,0 +1,119 @@
+#include "platform/media/mci.h"
+
+#include <cstring>
+
+#include "platform/core/machine.h"
+#include "platform/core/text.h"
+
+namespace orvix {
+
+namespace {
+
+struct ErrorText {
+    MciError error;
+    const char* text;
+};
+
+// Our own wording of the platform's MCI errors.
+constexpr ErrorText kErrorTexts[] = {
+    {1, "An unknown problem occurred with the media device."},
+    {MCIERR_INVALID_DEVICE_ID, "The media device id is not valid: the device is not open."},
+    {MCIERR_UNRECOGNIZED_COMMAND, "The media device does not know this command."},
+    {MCIERR_HARDWARE, "The media device has a hardware problem. Check that it works and is connected."},
+    {MCIERR_INVALID_DEVICE_NAME, "No media device of this name is installed."},
+    {MCIERR_DEVICE_OPEN, "The media device is already open for another program."},
+    {MCIERR_MISSING_PARAMETER, "A parameter the command needs is missing."},
+    {MCIERR_UNSUPPORTED_FUNCTION, "The media device cannot carry out this command."},
+    {MCIERR_FILE_NOT_FOUND, "The file cannot be found. Check the path and the file name."},
+    {MCIERR_DEVICE_NOT_READY, "The media device is not ready. Check that a disc is inserted."},
+    {MCIERR_OUTOFRANGE, "The value is out of the range the device accepts."},
+    {MCIERR_FLAGS_NOT_COMPATIBLE, "These options cannot be used together."},
+    {MCIERR_MUST_USE_SHAREABLE, "The media device is in use. Open it as shareable to use it too."},
+    {MCIERR_BAD_TIME_FORMAT, "The time format is not valid for this device."},
+    {MCIERR_INVALID_FILE, "The file is not a valid media file for this device."},
+    {MCIERR_NULL_PARAMETER_BLOCK, "The command was given no parameters."},
+    {MCIERR_NONAPPLICABLE_FUNCTION, "The command does not apply to this device in its present state."},
+    {MCIERR_FILENAME_REQUIRED, "The device needs a file name."},
+};
+
+}  // namespace
+
+MciSystem::MciSystem(Machine& machine) : machine_(machine) {
+    // Devices do not outlive the process that opened them.
+    machine_.add_process_exit_listener([this](Pid pid) {
+        for (auto it = open_.begin(); it != open_.end();) {
+            if (it->second.pid == pid) {
+                it->second.device->close();
+                it = open_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    });
+}
+
+MciSystem::~MciSystem() = default;
+
+void MciSystem::add_device_type(uint32_t type_id, std::vector<std::string> names, MciDeviceFactory factory) {
+    types_.push_back(DeviceType{type_id, std::move(names), std::move(factory)});
+}
+
+void MciSystem::notify(Hwnd callback, Wparam flag, MciDeviceId id) {
+    if (callback) machine_.windows().post_message(callback, MM_MCINOTIFY, flag, static_cast<Lparam>(id));
+}
+
+MciError MciSystem::open(uint32_t flags, MciOpenParms* p) {
+    if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
+    const DeviceType* type = nullptr;
+    for (const auto& t : types_) {
+        if (flags & MCI_OPEN_TYPE_ID) {
+            const auto id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p->lpstrDeviceType) & 0xFFFF);
+            if (t.type_id != 0 && t.type_id == id) type = &t;
+        } else if ((flags & MCI_OPEN_TYPE) && p->lpstrDeviceType) {
+            for (const auto& n : t.names)
+                if (iequals(n, p->lpstrDeviceType)) type = &t;
+        }
+        if (type) break;
+    }
+    if (!type) return MCIERR_INVALID_DEVICE_NAME;
+    MciOpenRequest request{next_id_, (flags & MCI_OPEN_ELEMENT) && p->lpstrElementName ? p->lpstrElementName : "",
+                           (flags & MCI_OPEN_SHAREABLE) != 0, static_cast<Hwnd>(p->dwCallback)};
+    MciError error = 0;
+    std::unique_ptr<MciDevice> device = type->factory(request, &error);
+    if (!device) return error ? error : MCIERR_HARDWARE;
+    p->wDeviceID = next_id_;
+    open_[next_id_] = OpenDevice{std::move(device), machine_.processes().get_current_process_id()};
+    ++next_id_;
+    if (flags & MCI_NOTIFY) notify(static_cast<Hwnd>(p->dwCallback), MCI_NOTIFY_SUCCESSFUL, p->wDeviceID);
+    return 0;
+}
+
+MciError MciSystem::send_command(MciDeviceId device, uint32_t command, uint32_t flags, void* params) {
+    if (command == MCI_OPEN) return open(flags, static_cast<MciOpenParms*>(params));
+    auto it = open_.find(device);
+    if (it == open_.end()) return MCIERR_INVALID_DEVICE_ID;
+    if (command == MCI_CLOSE) {
+        std::unique_ptr<MciDevice> closing = std::move(it->second.device);
+        open_.erase(it);
+        closing->close();
+        if ((flags & MCI_NOTIFY) && params)
+            notify(static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback), MCI_NOTIFY_SUCCESSFUL,
+                   device);
+        return 0;
+    }
+    return it->second.device->command(command, flags, params);
+}
+
+bool MciSystem::get_error_string(MciError error, char* buffer, size_t size) const {
+    if (!buffer || size == 0) return false;
+    for (const auto& e : kErrorTexts) {
+        if (e.error != error) continue;
+        std::strncpy(buffer, e.text, size - 1);
+        buffer[size - 1] = '\0';
+        return true;
+    }
+    buffer[0] = '\0';
+    return false;
+}
+
+}  // namespace orvix

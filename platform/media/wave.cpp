@@ -1,0 +1,240 @@
+#include "platform/media/wave.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/machine.h"
+#include "platform/core/transcript.h"
+#include "platform/media/timeline.h"
+
+namespace orvix {
+
+namespace {
+
+uint32_t le32(std::span<const uint8_t> b, size_t at) {
+    return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
+}
+uint16_t le16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+}  // namespace
+
+Result<WaveInfo, std::string> parse_wave(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return unexpected(std::string("not a RIFF wave file"));
+    WaveInfo info;
+    bool have_format = false, have_data = false;
+    size_t at = 12;
+    while (at + 8 <= bytes.size() && !have_data) {
+        const uint32_t size = le32(bytes, at + 4);
+        const size_t body = at + 8;
+        if (size > bytes.size() - body) {
+            if (std::memcmp(bytes.data() + at, "data", 4) == 0) return unexpected(std::string("truncated data chunk"));
+            return unexpected(std::string("truncated chunk"));
+        }
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
+            if (size < 16) return unexpected(std::string("format chunk too short"));
+            info.format_tag = le16(bytes, body);
+            info.channels = le16(bytes, body + 2);
+            info.sample_rate = le32(bytes, body + 4);
+            info.byte_rate = le32(bytes, body + 8);
+            info.block_align = le16(bytes, body + 12);
+            info.bits_per_sample = le16(bytes, body + 14);
+            have_format = true;
+        } else if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+            info.data_offset = body;
+            info.data_size = size;
+            have_data = true;
+        }
+        at = body + size + (size & 1);  // chunks are word aligned
+    }
+    if (!have_format) return unexpected(std::string("no format chunk"));
+    if (!have_data) return unexpected(std::string("no data chunk"));
+    if (info.byte_rate == 0 || info.channels == 0) return unexpected(std::string("format chunk gives no byte rate"));
+    info.duration_ms = (uint64_t{info.data_size} * 1000 + info.byte_rate - 1) / info.byte_rate;
+    return info;
+}
+
+std::vector<uint8_t> make_wave(uint32_t sample_rate, uint16_t bits, uint16_t channels,
+                               std::span<const uint8_t> samples) {
+    std::vector<uint8_t> out;
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    put32(out, static_cast<uint32_t>(36 + samples.size() + (samples.size() & 1)));
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, channels);
+    put32(out, sample_rate);
+    put32(out, sample_rate * block);
+    put16(out, block);
+    put16(out, bits);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put32(out, static_cast<uint32_t>(samples.size()));
+    out.insert(out.end(), samples.begin(), samples.end());
+    if (samples.size() & 1) out.push_back(0);
+    return out;
+}
+
+void SoundRecorder::add(uint64_t at_ms, const WaveInfo& info, std::span<const uint8_t> file) {
+    if (info.format_tag != 1 || (info.bits_per_sample != 8 && info.bits_per_sample != 16) || info.sample_rate == 0)
+        return;  // only plain PCM is mixed; other formats still take their time
+    const size_t frame_bytes = size_t{info.channels} * info.bits_per_sample / 8;
+    const size_t frames = info.data_size / frame_bytes;
+    const size_t first = static_cast<size_t>(at_ms * kRate / 1000);
+    const size_t count = static_cast<size_t>(uint64_t{frames} * kRate / info.sample_rate);
+    if (mix_.size() < first + count) mix_.resize(first + count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t src = static_cast<size_t>(uint64_t{i} * info.sample_rate / kRate);
+        const size_t at = info.data_offset + src * frame_bytes;  // the first channel stands for all
+        const int32_t sample = info.bits_per_sample == 8 ? (int32_t{file[at]} - 128) * 256
+                                                         : static_cast<int16_t>(le16(file, at));
+        mix_[first + i] += sample;
+    }
+}
+
+std::vector<uint8_t> SoundRecorder::finish() const {
+    std::vector<uint8_t> pcm;
+    pcm.reserve(mix_.size() * 2);
+    for (int32_t s : mix_) {
+        const auto clamped = static_cast<int16_t>(std::clamp(s, -32768, 32767));
+        pcm.push_back(static_cast<uint8_t>(clamped));
+        pcm.push_back(static_cast<uint8_t>(static_cast<uint16_t>(clamped) >> 8));
+    }
+    return make_wave(kRate, 16, 1, pcm);
+}
+
+SoundSystem::SoundSystem(Machine& machine, FileReader reader) : machine_(machine), reader_(std::move(reader)) {}
+
+std::optional<WaveInfo> SoundSystem::start_play(std::string_view path) {
+    const std::string p(path);
+    auto bytes = reader_ ? reader_(p) : std::nullopt;
+    std::optional<WaveInfo> info;
+    if (bytes) {
+        auto parsed = parse_wave(*bytes);
+        if (parsed) info = *parsed;
+    }
+    if (!info) {
+        machine_.record("voice-failed", Transcript::quote(path));
+        return std::nullopt;
+    }
+    machine_.record("voice", Transcript::quote(path));
+    if (recorder_) recorder_->add(machine_.clock().now(), *info, *bytes);
+    return info;
+}
+
+bool SoundSystem::play_sync(std::string_view path) {
+    auto info = start_play(path);
+    if (!info) return false;
+    machine_.time().sleep(static_cast<uint32_t>(info->duration_ms));
+    return true;
+}
+
+namespace {
+
+class WaveAudioDevice final : public MciDevice {
+public:
+    WaveAudioDevice(MciSystem& mci, SoundSystem& sound, MciDeviceId id, std::string path, WaveInfo info)
+        : mci_(mci), sound_(sound), id_(id), path_(std::move(path)), info_(info), timeline_(mci) {}
+
+    void close() override {
+        timeline_.forget(id_);
+        timeline_.halt();
+    }
+
+    MciError command(uint32_t command, uint32_t flags, void* params) override {
+        if (!params && (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO | MCI_STATUS_ITEM | MCI_SET_TIME_FORMAT)))
+            return MCIERR_NULL_PARAMETER_BLOCK;
+        const Hwnd callback = params ? static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback) : 0;
+        const uint32_t length = static_cast<uint32_t>(info_.duration_ms);
+        switch (command) {
+            case MCI_PLAY: {
+                auto* p = static_cast<MciPlayParms*>(params);
+                uint32_t from = (flags & MCI_FROM) ? p->dwFrom : timeline_.position();
+                const uint32_t to = (flags & MCI_TO) ? p->dwTo : length;
+                if (from >= length) from = 0;  // a finished file plays again from its start
+                if (from > to || to > length) return MCIERR_OUTOFRANGE;
+                sound_.start_play(path_);
+                std::optional<Timeline::Notify> notify;
+                if (flags & MCI_NOTIFY) notify = Timeline::Notify{callback, id_};
+                timeline_.play(from, to, 1000, notify);
+                if (flags & MCI_WAIT) timeline_.wait_for_end();
+                return 0;
+            }
+            case MCI_STOP:
+            case MCI_PAUSE: timeline_.halt(); break;
+            case MCI_SEEK: {
+                auto* p = static_cast<MciSeekParms*>(params);
+                uint32_t to = 0;
+                if (flags & MCI_SEEK_TO_END) to = length;
+                else if ((flags & MCI_TO) && p) to = p->dwTo;
+                else if (!(flags & MCI_SEEK_TO_START)) return MCIERR_MISSING_PARAMETER;
+                if (to > length) return MCIERR_OUTOFRANGE;
+                timeline_.set_position(to);
+                break;
+            }
+            case MCI_SET:
+                if ((flags & MCI_SET_TIME_FORMAT) && static_cast<MciSetParms*>(params)->dwTimeFormat != MCI_FORMAT_MILLISECONDS)
+                    return MCIERR_BAD_TIME_FORMAT;
+                break;
+            case MCI_STATUS: {
+                auto* p = static_cast<MciStatusParms*>(params);
+                if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
+                switch (p->dwItem) {
+                    case MCI_STATUS_LENGTH: p->dwReturn = length; break;
+                    case MCI_STATUS_POSITION: p->dwReturn = timeline_.position(); break;
+                    case MCI_STATUS_MODE:
+                        p->dwReturn = timeline_.playing() ? MCI_MODE_PLAY : MCI_MODE_STOP;
+                        break;
+                    case MCI_STATUS_READY: p->dwReturn = 1; break;
+                    case MCI_STATUS_TIME_FORMAT: p->dwReturn = MCI_FORMAT_MILLISECONDS; break;
+                    default: return MCIERR_UNSUPPORTED_FUNCTION;
+                }
+                break;
+            }
+            default: return MCIERR_UNRECOGNIZED_COMMAND;
+        }
+        if (flags & MCI_NOTIFY) mci_.notify(callback, MCI_NOTIFY_SUCCESSFUL, id_);
+        return 0;
+    }
+
+private:
+    MciSystem& mci_;
+    SoundSystem& sound_;
+    MciDeviceId id_;
+    std::string path_;
+    WaveInfo info_;
+    Timeline timeline_;
+};
+
+}  // namespace
+
+void install_wave_audio(MciSystem& mci, SoundSystem& sound) {
+    mci.add_device_type(MCI_DEVTYPE_WAVEFORM_AUDIO, {"waveaudio"},
+                        [&mci, &sound](const MciOpenRequest& r, MciError* error) -> std::unique_ptr<MciDevice> {
+                            if (r.element.empty()) {
+                                *error = MCIERR_FILENAME_REQUIRED;
+                                return nullptr;
+                            }
+                            auto bytes = sound.reader() ? sound.reader()(r.element) : std::nullopt;
+                            if (!bytes) {
+                                *error = MCIERR_FILE_NOT_FOUND;
+                                return nullptr;
+                            }
+                            auto info = parse_wave(*bytes);
+                            if (!info) {
+                                *error = MCIERR_INVALID_FILE;
+                                return nullptr;
+                            }
+                            return std::make_unique<WaveAudioDevice>(mci, sound, r.id, r.element, *info);
+                        });
+}
+
+}  // namespace orvix
