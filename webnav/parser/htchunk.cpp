@@ -1,0 +1,66 @@
+#include "webnav/parser/htchunk.h"
+
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+namespace orvix::webnav {
+
+void out_of_memory() {
+    std::exit(1);
+}
+
+HTChunk::HTChunk(int growby, int limit) : growby_(growby), limit_(limit) {
+    assert(growby > 0 && limit >= growby);
+}
+
+HTChunk::~HTChunk() {
+    std::free(data_);
+}
+
+bool HTChunk::make_room(int n) {
+    if (size_ + n < allocated_) return true;
+    if (allocated_ >= limit_) return false;
+    // Growing by doubling (in whole steps) keeps long values linear; the first growth allocates one step.
+    long want = static_cast<long>(size_) + n + 1;
+    long grown = allocated_ == 0 ? growby_ : allocated_ * 2L;
+    if (grown < want) grown = (want + growby_ - 1) / growby_ * growby_;
+    if (grown > limit_) grown = limit_;
+    char* p = static_cast<char*>(std::realloc(data_, static_cast<size_t>(grown)));
+    if (p == nullptr) out_of_memory();
+    std::memset(p + allocated_, 0, static_cast<size_t>(grown - allocated_));
+    data_ = p;
+    allocated_ = static_cast<int>(grown);
+    return size_ < allocated_ - 1;
+}
+
+void HTChunk::put_block(const char* p, int n) {
+    if (n <= 0) return;
+    if (size_ + n >= allocated_) {
+        make_room(n);
+        int room = allocated_ - 1 - size_;
+        if (room <= 0) return;
+        if (n > room) n = room;
+    }
+    std::memcpy(data_ + size_, p, static_cast<size_t>(n));
+    size_ += n;
+}
+
+void HTChunk::clear() {
+    // Zeroing what was used keeps every byte past the data zero, so the data stays a C string.
+    if (size_ > 0) std::memset(data_, 0, static_cast<size_t>(size_));
+    size_ = 0;
+}
+
+void HTChunk::truncate(int new_size) {
+    assert(new_size >= 0 && new_size <= size_);
+    std::memset(data_ + new_size, 0, static_cast<size_t>(size_ - new_size));
+    size_ = new_size;
+}
+
+void HTChunk::assign(const HTChunk& other) {
+    clear();
+    put_block(other.data_, other.size_);
+}
+
+}  // namespace orvix::webnav
