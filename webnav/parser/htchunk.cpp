@@ -44,18 +44,13 @@ void HTChunk::put_block(const char* p, int n) {
     }
     std::memcpy(data_ + size_, p, static_cast<size_t>(n));
     size_ += n;
-}
-
-void HTChunk::clear() {
-    // Zeroing what was used keeps every byte past the data zero, so the data stays a C string.
-    if (size_ > 0) std::memset(data_, 0, static_cast<size_t>(size_));
-    size_ = 0;
+    data_[size_] = '\0';
 }
 
 void HTChunk::truncate(int new_size) {
     assert(new_size >= 0 && new_size <= size_);
-    std::memset(data_ + new_size, 0, static_cast<size_t>(size_ - new_size));
     size_ = new_size;
+    if (data_ != nullptr) data_[size_] = '\0';
 }
 
 void HTChunk::assign(const HTChunk& other) {

@@ -28,13 +28,17 @@ class HTChunk {
     void put(char c) {
         if (size_ >= allocated_ - 1 && !make_room(1)) return;
         data_[size_++] = c;
+        data_[size_] = '\0';
     }
     // Appends n bytes; what does not fit under the ceiling is dropped.
     void put_block(const char* p, int n);
     // Appends a zero byte, so data() reads as a C string holding the text.
     void terminate() { put('\0'); }
     // Empties the buffer and keeps its allocation.
-    void clear();
+    void clear() {
+        size_ = 0;
+        if (data_ != nullptr) data_[0] = '\0';
+    }
     // Drops the bytes from new_size on (new_size <= size()).
     void truncate(int new_size);
     // Replaces the contents with a copy of another buffer's.

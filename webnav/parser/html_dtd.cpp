@@ -1,6 +1,7 @@
 #include "webnav/parser/html_dtd.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace orvix::webnav {
 namespace {
@@ -152,6 +153,28 @@ constexpr bool elements_sorted() {
 }
 static_assert(elements_sorted(), "element names must be in order for the binary search");
 
+constexpr uint64_t pack_folded(std::string_view name) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        key = key << 8 | (i < name.size() ? static_cast<unsigned char>(fold(name[i])) : 0u);
+    }
+    return key;
+}
+
+constexpr std::array<uint64_t, kHtmlElementCount> element_keys() {
+    std::array<uint64_t, kHtmlElementCount> keys{};
+    for (int i = 0; i < kHtmlElementCount; ++i) keys[i] = pack_folded(kElements[i].name);
+    return keys;
+}
+constexpr std::array<uint64_t, kHtmlElementCount> kElementKeys = element_keys();
+
+constexpr std::array<bool, 256> element_initials() {
+    std::array<bool, 256> initials{};
+    for (const HtmlElement& e : kElements) initials[static_cast<unsigned char>(fold(e.name[0]))] = true;
+    return initials;
+}
+constexpr std::array<bool, 256> kElementInitials = element_initials();
+
 }  // namespace
 
 const std::array<HtmlElement, kHtmlElementCount>& html_elements() {
@@ -162,10 +185,25 @@ const std::array<HtmlEntity, kHtmlEntityCount>& html_entities() {
 }
 
 int find_element(std::string_view name) {
-    // No element name is longer than five characters; most tags of a page are rejected here.
+    // Every element name fits in five bytes; folded and packed first byte highest, with zeros after a short
+    // name, names order as integers exactly as they do as text, so the search compares single integers.
     if (name.empty() || name.size() > 5) return -1;
-    return binary_search(
-        kHtmlElementCount, name, [](int i) { return kElements[i].name; }, compare_folded);
+    // Few letters start an element name; most of a page's tags are turned away here.
+    if (!kElementInitials[static_cast<unsigned char>(fold(name[0]))]) return -1;
+    uint64_t key = pack_folded(name);
+    int low = 0;
+    int high = kHtmlElementCount - 1;
+    while (low <= high) {
+        int middle = (low + high) / 2;
+        uint64_t k = kElementKeys[middle];
+        if (key == k) return middle;
+        if (key < k) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return -1;
 }
 
 int find_attribute(int element, std::string_view name) {

@@ -46,6 +46,8 @@ class LinkTable : private LinkEvents {
     // Passes a block of the page to the parser.
     void Write(const char* data, size_t length);
     void Write(std::string_view block) { Write(block.data(), block.size()); }
+    // Write through the plain byte-at-a-time machine, to check Write against.
+    void write_unbatched(std::string_view block) { sgml_.write_unbatched(block.data(), block.size()); }
     // Writes a local file in blocks; a file that cannot be opened is ignored. The base is left alone.
     void ReadFile(std::string_view path, PageFiles& files);
     // The URL of link n, if there is one.

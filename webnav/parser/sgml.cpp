@@ -34,42 +34,78 @@ const char* find_byte(const char* p, const char* end, char c) {
 
 }  // namespace
 
+// The same machine as step(), with the runs that make up most of a page (skipped text, tag and attribute
+// names, values, comments) taken in bulk; every state change still goes through step().
 void SgmlTokenizer::write(const char* data, size_t length) {
     const char* p = data;
-    const char* end = data + length;
+    const char* const end = data + length;
     while (p < end) {
+        const char* q = p;
         switch (state_) {
             case State::Text:
                 if (!target_.collecting()) {
                     // Nothing collects this text. Newlines only matter to what is collected, so jumping
                     // over them straight to the next markup byte changes nothing.
-                    p = find_markup(p, end);
-                    if (p == end) return;
+                    q = find_markup(p, end);
+                } else {
+                    while (q < end && *q != '<' && *q != '&' && *q != '\n') target_.put_character(*q++);
                 }
                 break;
-            case State::Junk: {
-                const char* q = find_byte(p, end, '>');
-                if (q == end) return;
-                state_ = State::Text;
-                p = q + 1;
-                continue;
-            }
-            case State::SingleQuoted:
-            case State::DoubleQuoted: {
-                char quote = state_ == State::SingleQuoted ? '\'' : '"';
-                const char* q = find_byte(p, end, quote);
+            case State::Tag:
+            case State::EndTag:
+                while (q < end && is_name_char(static_cast<unsigned char>(*q))) ++q;
+                if (q != end && buffer_.size() == 0 && !(state_ == State::Tag && *q == '/')) {
+                    // The whole name lies in this block and is looked up where it stands: the buffer
+                    // would only hold it until it is cleared at the end of the name.
+                    std::string_view name(p, static_cast<size_t>(q - p));
+                    if (state_ == State::Tag) {
+                        start_tag_name_ended(name, static_cast<unsigned char>(*q));
+                    } else {
+                        end_tag_name_ended(name, static_cast<unsigned char>(*q));
+                    }
+                    p = q + 1;
+                    continue;
+                }
                 buffer_.put_block(p, static_cast<int>(q - p));
-                if (q == end) return;
-                store_value();
-                buffer_.clear();
-                state_ = State::TagGap;
-                p = q + 1;
-                continue;
-            }
+                break;
+            case State::Entity:
+            case State::CharacterReference:
+                while (q < end && is_name_char(static_cast<unsigned char>(*q))) ++q;
+                buffer_.put_block(p, static_cast<int>(q - p));
+                break;
+            case State::Attribute:
+                while (q < end && !is_space(static_cast<unsigned char>(*q)) && *q != '>' && *q != '=') ++q;
+                buffer_.put_block(p, static_cast<int>(q - p));
+                break;
+            case State::Value:
+                while (q < end && !is_space(static_cast<unsigned char>(*q)) && *q != '>') ++q;
+                buffer_.put_block(p, static_cast<int>(q - p));
+                break;
+            case State::TagGap:
+            case State::AttributeGap:
+            case State::Equals:
+                while (q < end && is_space(static_cast<unsigned char>(*q))) ++q;
+                break;
+            case State::SingleQuoted:
+            case State::DoubleQuoted:
+                q = find_byte(p, end, state_ == State::SingleQuoted ? '\'' : '"');
+                buffer_.put_block(p, static_cast<int>(q - p));
+                break;
+            case State::Junk:
+                q = find_byte(p, end, '>');
+                break;
             default:
                 break;
         }
-        if (step(static_cast<unsigned char>(*p))) ++p;
+        // q is at the byte that ends the run, which step() handles.
+        if (q == end) return;
+        p = step(static_cast<unsigned char>(*q)) ? q + 1 : q;
+    }
+}
+
+void SgmlTokenizer::write_unbatched(const char* data, size_t length) {
+    for (size_t i = 0; i < length;) {
+        if (step(static_cast<unsigned char>(data[i]))) ++i;
     }
 }
 
@@ -113,7 +149,7 @@ bool SgmlTokenizer::step(unsigned char c) {
             } else if (c == '/') {
                 state_ = State::EndTag;
             } else {
-                start_tag_name_ended(c);
+                start_tag_name_ended(buffer_.view(), c);
             }
             return true;
 
@@ -203,7 +239,7 @@ bool SgmlTokenizer::step(unsigned char c) {
             if (is_name_char(c)) {
                 buffer_.put(static_cast<char>(c));
             } else {
-                end_tag_name_ended(c);
+                end_tag_name_ended(buffer_.view(), c);
             }
             return true;
 
@@ -238,8 +274,8 @@ bool SgmlTokenizer::step(unsigned char c) {
     return true;
 }
 
-void SgmlTokenizer::start_tag_name_ended(unsigned char c) {
-    int element = find_element(buffer_.view());
+void SgmlTokenizer::start_tag_name_ended(std::string_view name, unsigned char c) {
+    int element = find_element(name);
     if (element < 0) {
         // Unknown, or no name at all as in "<!" and "< ".
         state_ = c == '>' ? State::Text : State::Junk;
@@ -282,13 +318,13 @@ void SgmlTokenizer::complete_start_tag() {
     state_ = State::AfterOpen;
 }
 
-void SgmlTokenizer::end_tag_name_ended(unsigned char c) {
+void SgmlTokenizer::end_tag_name_ended(std::string_view name, unsigned char c) {
     int element;
-    if (buffer_.size() == 0) {
+    if (name.empty()) {
         // "</>" closes whatever is open innermost.
         element = stack_.size() > 0 ? static_cast<unsigned char>(stack_.data()[stack_.size() - 1]) : -1;
     } else {
-        element = find_element(buffer_.view());
+        element = find_element(name);
     }
     if (element >= 0) {
         current_element_ = element;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "webnav/parser/htchunk.h"
 #include "webnav/parser/html.h"
@@ -48,6 +49,9 @@ class SgmlTokenizer {
     SgmlTokenizer& operator=(const SgmlTokenizer&) = delete;
 
     void write(const char* data, size_t length);
+    // The same, one byte at a time through the plain state machine: the reference write() is checked
+    // against, since write() takes long runs of bytes in bulk.
+    void write_unbatched(const char* data, size_t length);
 
     State state() const { return state_; }
     int stack_depth() const { return stack_.size(); }
@@ -57,11 +61,11 @@ class SgmlTokenizer {
     // state just entered).
     bool step(unsigned char c);
 
-    void start_tag_name_ended(unsigned char c);
+    void start_tag_name_ended(std::string_view name, unsigned char c);
     void attribute_name_ended();
     void store_value();
     void complete_start_tag();
-    void end_tag_name_ended(unsigned char c);
+    void end_tag_name_ended(std::string_view name, unsigned char c);
     void close_element(int element);
     void entity_ended(unsigned char terminator);
     void character_reference_ended();

@@ -52,12 +52,17 @@ Links table_of(const LinkTable& table) {
     return links;
 }
 
-// Feeds the pages in blocks of block_size bytes (0: each page in one block).
-Links run(const Case& c, size_t block_size) {
+// Feeds the pages in blocks of block_size bytes (0: each page in one block; -1: through the plain
+// byte-at-a-time machine).
+Links run(const Case& c, int block_size) {
     LinkTable table;
     for (const Page& page : c.pages) {
         if (page.base != nullptr) table.SetBase(page.base);
-        size_t step = block_size == 0 ? page.html.size() : block_size;
+        if (block_size < 0) {
+            table.write_unbatched(page.html);
+            continue;
+        }
+        size_t step = block_size == 0 ? page.html.size() : static_cast<size_t>(block_size);
         for (size_t at = 0; at < page.html.size(); at += step) {
             table.Write(page.html.data() + at, std::min(step, page.html.size() - at));
         }
@@ -163,7 +168,7 @@ class LinkTableCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LinkTableCases, GivesExpectedTableWhateverTheBlocks) {
     const Case& c = GetParam();
-    for (size_t block_size : {0, 1, 2, 7, 500}) {
+    for (int block_size : {0, 1, 2, 7, 500, -1}) {
         EXPECT_EQ(run(c, block_size), c.expected) << "blocks of " << block_size;
     }
 }
