@@ -34,16 +34,19 @@ bool HTChunk::make_room(int n) {
     return size_ < allocated_ - 1;
 }
 
-void HTChunk::put_block(const char* p, int n) {
-    if (n <= 0) return;
-    if (size_ + n >= allocated_) {
-        make_room(n);
-        int room = allocated_ - 1 - size_;
-        if (room <= 0) return;
+void HTChunk::put_block(const char* p, size_t n) {
+    if (n == 0) return;
+    size_t room = static_cast<size_t>(allocated_ - size_) - (allocated_ > 0 ? 1 : 0);
+    if (n > room) {
+        // Ask for no more than the ceiling could ever hold, so the count stays an int.
+        make_room(static_cast<int>(n < static_cast<size_t>(limit_) ? n : static_cast<size_t>(limit_)));
+        if (allocated_ == 0) return;
+        room = static_cast<size_t>(allocated_ - 1 - size_);
+        if (room == 0) return;
         if (n > room) n = room;
     }
-    std::memcpy(data_ + size_, p, static_cast<size_t>(n));
-    size_ += n;
+    std::memcpy(data_ + size_, p, n);
+    size_ += static_cast<int>(n);
     data_[size_] = '\0';
 }
 

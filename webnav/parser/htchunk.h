@@ -31,7 +31,7 @@ class HTChunk {
         data_[size_] = '\0';
     }
     // Appends n bytes; what does not fit under the ceiling is dropped.
-    void put_block(const char* p, int n);
+    void put_block(const char* p, size_t n);
     // Appends a zero byte, so data() reads as a C string holding the text.
     void terminate() { put('\0'); }
     // Empties the buffer and keeps its allocation.

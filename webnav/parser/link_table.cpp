@@ -1,6 +1,7 @@
 #include "webnav/parser/link_table.h"
 
 #include <climits>
+#include <new>
 
 #include "webnav/parser/char_class.h"
 
@@ -20,6 +21,14 @@ int text_to_int(std::string_view text) {
 }
 
 void LinkTable::SetBase(std::string_view url) {
+    try {
+        set_base(url);
+    } catch (const std::bad_alloc&) {
+        out_of_memory();
+    }
+}
+
+void LinkTable::set_base(std::string_view url) {
     while (!url.empty() && is_space(static_cast<unsigned char>(url.back()))) url.remove_suffix(1);
     base_.assign(url);
     size_t slash = base_.rfind('/');
@@ -34,7 +43,13 @@ void LinkTable::SetBase(std::string_view url) {
 }
 
 void LinkTable::Write(const char* data, size_t length) {
-    sgml_.write(data, length);
+    // The table's own strings and maps allocate as links are recorded; running out ends the program the
+    // same way as it does for the parser's buffers.
+    try {
+        sgml_.write(data, length);
+    } catch (const std::bad_alloc&) {
+        out_of_memory();
+    }
 }
 
 void LinkTable::ReadFile(std::string_view path, PageFiles& files) {

@@ -64,6 +64,7 @@ class LinkTable : private LinkEvents {
     void set_listener(LinkEvents* listener) { listener_ = listener; }
 
   private:
+    void set_base(std::string_view url);
     void link_event(LinkEvent kind, std::optional<std::string_view> text) override;
     void commit();
 

@@ -66,20 +66,20 @@ void SgmlTokenizer::write(const char* data, size_t length) {
                     p = q + 1;
                     continue;
                 }
-                buffer_.put_block(p, static_cast<int>(q - p));
+                buffer_.put_block(p, static_cast<size_t>(q - p));
                 break;
             case State::Entity:
             case State::CharacterReference:
                 while (q < end && is_name_char(static_cast<unsigned char>(*q))) ++q;
-                buffer_.put_block(p, static_cast<int>(q - p));
+                buffer_.put_block(p, static_cast<size_t>(q - p));
                 break;
             case State::Attribute:
                 while (q < end && !is_space(static_cast<unsigned char>(*q)) && *q != '>' && *q != '=') ++q;
-                buffer_.put_block(p, static_cast<int>(q - p));
+                buffer_.put_block(p, static_cast<size_t>(q - p));
                 break;
             case State::Value:
                 while (q < end && !is_space(static_cast<unsigned char>(*q)) && *q != '>') ++q;
-                buffer_.put_block(p, static_cast<int>(q - p));
+                buffer_.put_block(p, static_cast<size_t>(q - p));
                 break;
             case State::TagGap:
             case State::AttributeGap:
@@ -89,7 +89,7 @@ void SgmlTokenizer::write(const char* data, size_t length) {
             case State::SingleQuoted:
             case State::DoubleQuoted:
                 q = find_byte(p, end, state_ == State::SingleQuoted ? '\'' : '"');
-                buffer_.put_block(p, static_cast<int>(q - p));
+                buffer_.put_block(p, static_cast<size_t>(q - p));
                 break;
             case State::Junk:
                 q = find_byte(p, end, '>');

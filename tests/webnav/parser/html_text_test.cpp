@@ -104,7 +104,7 @@ TEST(HTChunk, GrowsInStepsAndKeepsZeroAfterData) {
 TEST(HTChunk, CutsAtItsLimit) {
     HTChunk chunk(4, 16);
     std::string big(40, 'q');
-    chunk.put_block(big.data(), static_cast<int>(big.size()));
+    chunk.put_block(big.data(), big.size());
     chunk.put('z');
     chunk.terminate();
     EXPECT_EQ(chunk.size(), 15);
