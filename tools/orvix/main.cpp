@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "tools/orvix/scenario.h"
-#include "tools/orvix/suite_install.h"
+#include "webnav/parser/links_command.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: orvix run FILE      boot a fresh emulated PC, carry out the scenario in FILE and print the\n"
-    "                           transcript (exit 0: every expect held, 1: an expect failed, 2: bad line)\n"
+    "usage: orvix run [--record WAVE] FILE\n"
+    "                           boot a fresh emulated PC, carry out the scenario in FILE and print the\n"
+    "                           transcript (exit 0: every expect held, 1: an expect failed, 2: bad line);\n"
+    "                           --record mixes every sound the run plays into the wave file WAVE\n"
+    "       orvix links [--base URL] FILE...\n"
+    "                           extract the numbered links of HTML pages (docs/links.md)\n"
     "       orvix --help        this text\n"
     "\n"
     "The scenario language and the transcript are described in docs/scenarios.md.\n";
@@ -28,16 +32,21 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (args[0] == "links") return orvix::webnav::links_main({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args[0] == "run") {
-        if (args.size() != 2) {
+        orvix::ScenarioOptions options;
+        size_t i = 1;
+        if (i + 1 < args.size() && args[i] == "--record") {
+            options.record_path = args[i + 1];
+            i += 2;
+        }
+        if (args.size() != i + 1) {
             std::cerr << "orvix run: exactly one scenario file expected\n" << kUsage;
             return 2;
         }
         std::ios::sync_with_stdio(false);
-        orvix::ScenarioOptions options;
-        options.install = orvix::install_suite_programs;
         orvix::Scenario scenario(std::cout, std::cerr, options);
-        const int status = scenario.run_file(args[1]);
+        const int status = scenario.run_file(args[i]);
         std::cout.flush();
         return status;
     }

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/core/machine.h"
+#include "platform/media/media.h"
+#include "tools/orvix/pc.h"
 
 namespace orvix {
 
@@ -109,15 +111,18 @@ struct Scenario::State {
     std::ostream& out;
     std::ostream& err;
     ScenarioOptions options;
-    MachineConfig config;
-    std::unique_ptr<Machine> machine;
+    PcConfig config;
+    std::unique_ptr<Pc> pc;
+    Machine* machine = nullptr;
     bool stopped = false;
     size_t cursor = 0;
     bool expect_failed = false;
     std::string file;
     std::vector<std::string> empty_transcript;
 
-    State(std::ostream& o, std::ostream& e, ScenarioOptions opts) : out(o), err(e), options(std::move(opts)) {}
+    State(std::ostream& o, std::ostream& e, ScenarioOptions opts) : out(o), err(e), options(std::move(opts)) {
+        config.record_path = options.record_path;
+    }
 
     const std::vector<std::string>& lines() const {
         return machine ? machine->transcript().lines() : empty_transcript;
@@ -125,7 +130,8 @@ struct Scenario::State {
 
     void boot() {
         if (machine) return;
-        machine = std::make_unique<Machine>(config);
+        pc = std::make_unique<Pc>(config);
+        machine = &pc->machine();
         machine->transcript().set_sink([this](const std::string& line) { out << line << '\n'; });
         if (options.install) options.install(*machine);
     }
@@ -144,6 +150,8 @@ struct Scenario::State {
     static const std::map<std::string, Command>& commands() {
         static const std::map<std::string, Command> table = {
             {"uptime", {&State::cmd_uptime, Phase::setup, 1, 1}},
+            {"mixer", {&State::cmd_mixer, Phase::setup, 1, 1}},
+            {"mixerset", {&State::cmd_mixerset, Phase::running, 2, 2}},
             {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},
             {"boot", {&State::cmd_boot, Phase::any, 0, 0}},
             {"run", {&State::cmd_run, Phase::running, 1, SIZE_MAX}},
@@ -178,7 +186,7 @@ struct Scenario::State {
     Outcome cmd_uptime(const ScenarioLine& l) {
         uint64_t ms = 0;
         if (!parse_number(l.args[0], ms)) return "uptime needs a number of milliseconds";
-        config.uptime_ms = ms;
+        config.machine.uptime_ms = ms;
         return std::nullopt;
     }
 
@@ -187,8 +195,31 @@ struct Scenario::State {
         if (!parse_number(l.args[0], w) || !parse_number(l.args[1], h) || w == 0 || h == 0 || w > 16384 ||
             h > 16384)
             return "screen needs a width and a height in pixels";
-        config.screen_width = static_cast<int>(w);
-        config.screen_height = static_cast<int>(h);
+        config.machine.screen_width = static_cast<int>(w);
+        config.machine.screen_height = static_cast<int>(h);
+        return std::nullopt;
+    }
+
+    Outcome cmd_mixer(const ScenarioLine& l) {
+        if (l.args[0] != "on" && l.args[0] != "off") return "mixer needs on or off";
+        config.mixer = l.args[0] == "on";
+        return std::nullopt;
+    }
+
+    Outcome cmd_mixerset(const ScenarioLine& l) {
+        uint64_t value = 0;
+        if (!parse_number(l.args[1], value)) return "mixerset needs a number";
+        uint32_t control = 0;
+        if (l.args[0] == "volume") {
+            if (value > 0xFFFF) return "mixerset volume takes 0 to 65535";
+            control = MIXERCONTROL_CONTROLTYPE_VOLUME;
+        } else if (l.args[0] == "mute") {
+            if (value > 1) return "mixerset mute takes 0 or 1";
+            control = MIXERCONTROL_CONTROLTYPE_MUTE;
+        } else {
+            return "mixerset needs volume or mute";
+        }
+        if (!pc->media().mixer->host_set(control, static_cast<uint32_t>(value))) return "this PC has no mixer";
         return std::nullopt;
     }
 
@@ -306,6 +337,11 @@ struct Scenario::State {
         if (machine && !stopped) {
             machine->shutdown();
             stopped = true;
+        }
+        std::string error;
+        if (pc && !pc->finish_recording(&error)) {
+            err << file << ": " << error << "\n";
+            return 2;
         }
         return expect_failed ? 1 : 0;
     }

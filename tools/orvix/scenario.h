@@ -33,8 +33,10 @@ bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string&
 bool rest_argument(std::string_view rest, size_t skip, std::string& out, std::string& error);
 
 struct ScenarioOptions {
-    // Installs programs and libraries into a freshly booted machine (the suite and its tools).
+    // Installs further programs and libraries into a freshly booted machine (tests use it).
     std::function<void(Machine&)> install;
+    // Mix everything played into this wave file.
+    std::string record_path;
 };
 
 class Scenario {
