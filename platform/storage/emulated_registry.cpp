@@ -71,7 +71,10 @@ Result<void, StorageError> EmulatedRegistry::create_schema() {
     for (const auto& r : kRootRows) {
         if (!ok) break;
         auto st = db_->statement("INSERT OR IGNORE INTO reg_keys(id, parent, name, fold) VALUES(?, NULL, ?, ?)");
-        if (!st) return unexpected(st.error());
+        if (!st) {
+            db_->exec("ROLLBACK");
+            return unexpected(StorageError{"registry tables do not fit: " + st.error().message});
+        }
         const char* name = root_full_name(r.key);
         ok = st->bind(1, r.id).bind_blob(2, name).bind_blob(3, name).run();
     }
@@ -87,7 +90,7 @@ Result<void, StorageError> EmulatedRegistry::reload() {
     keys_.clear();
     broken_ = true;
     auto keys = db_->statement("SELECT id, parent, name, fold FROM reg_keys ORDER BY id");
-    if (!keys) return unexpected(keys.error());
+    if (!keys) return unexpected(StorageError{"registry tables do not fit: " + keys.error().message});
     std::vector<std::pair<int64_t, int64_t>> links;  // child id, parent id
     while (keys->step()) {
         auto key = std::make_unique<Key>();
@@ -111,7 +114,7 @@ Result<void, StorageError> EmulatedRegistry::reload() {
         it->second->children.push_back(keys_[child].get());
     }
     auto values = db_->statement("SELECT id, key, name, type, data FROM reg_values ORDER BY id");
-    if (!values) return unexpected(values.error());
+    if (!values) return unexpected(StorageError{"registry tables do not fit: " + values.error().message});
     while (values->step()) {
         auto it = keys_.find(values->column_int(1));
         if (it == keys_.end()) {
