@@ -16,7 +16,7 @@ namespace orvix {
 namespace {
 
 class UniqueFd {
-public:
+  public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
@@ -42,7 +42,7 @@ public:
         fd_ = -1;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -123,8 +123,8 @@ constexpr uint32_t kSettableAttributes =
 }  // namespace
 
 struct EmulatedFileSystem::Location {
-    UniqueFd dir;        // the folder that holds the last component (the root itself for a drive root)
-    std::string name;    // host name of the last component; empty for a drive root
+    UniqueFd dir;      // the folder that holds the last component (the root itself for a drive root)
+    std::string name;  // host name of the last component; empty for a drive root
     std::filesystem::path host;
     bool exists = false;
     bool is_dir = false;
@@ -142,8 +142,8 @@ std::string EmulatedFileSystem::ParsedPath::text() const {
 }
 
 Result<EmulatedFileSystem::ParsedPath, WinError> EmulatedFileSystem::parse_path(std::string_view path,
-                                                                                 std::string_view cwd,
-                                                                                 bool wildcards_in_last) {
+                                                                                std::string_view cwd,
+                                                                                bool wildcards_in_last) {
     std::string p(path);
     std::replace(p.begin(), p.end(), '/', '\\');
     if (p.empty()) return unexpected(ERROR_PATH_NOT_FOUND);
@@ -192,8 +192,8 @@ Result<EmulatedFileSystem::ParsedPath, WinError> EmulatedFileSystem::parse_path(
     size_t start = 0;
     while (start <= rest.size()) {
         size_t slash = rest.find('\\', start);
-        std::string_view comp = rest.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                                                     : slash - start);
+        std::string_view comp =
+            rest.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!comp.empty() && comp != ".") comps.push_back(comp);
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -220,8 +220,8 @@ Result<EmulatedFileSystem::ParsedPath, WinError> EmulatedFileSystem::parse_path(
     return base;
 }
 
-Result<std::unique_ptr<EmulatedFileSystem>, StorageError> EmulatedFileSystem::open(std::filesystem::path host_c,
-                                                                                   std::shared_ptr<Database> db) {
+Result<std::unique_ptr<EmulatedFileSystem>, StorageError> EmulatedFileSystem::open(
+    std::filesystem::path host_c, std::shared_ptr<Database> db) {
     std::error_code ec;
     if (!std::filesystem::is_directory(host_c, ec)) {
         return unexpected(StorageError{"drive C: folder " + host_c.string() + " is not a folder"});
@@ -238,7 +238,8 @@ Result<std::unique_ptr<EmulatedFileSystem>, StorageError> EmulatedFileSystem::op
         auto st = fs->db_->statement("SELECT path, attributes FROM file_attributes");
         if (!st) return unexpected(st.error());
         while (st->step()) fs->attributes_[st->column_blob(0)] = static_cast<uint32_t>(st->column_int(1));
-        if (st->failed()) return unexpected(StorageError{"file attributes unreadable: " + fs->db_->last_error()});
+        if (st->failed())
+            return unexpected(StorageError{"file attributes unreadable: " + fs->db_->last_error()});
     }
     return fs;
 }
@@ -296,7 +297,8 @@ Result<EmulatedFileSystem::Location, WinError> EmulatedFileSystem::locate(const 
         if (S_ISLNK(st.st_mode)) return unexpected(ERROR_ACCESS_DENIED);
         if (!S_ISDIR(st.st_mode)) return unexpected(ERROR_PATH_NOT_FOUND);
         // O_NOFOLLOW keeps a link swapped in after the check from being followed.
-        UniqueFd next(::openat(loc.dir.get(), name->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd next(
+            ::openat(loc.dir.get(), name->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (next.get() < 0) return unexpected(errno_to_error(errno, ERROR_PATH_NOT_FOUND));
         loc.dir = std::move(next);
         loc.host /= *name;
@@ -325,8 +327,10 @@ WinError EmulatedFileSystem::store_attributes(const ParsedPath& path, uint32_t a
     attributes &= kSettableAttributes;
     if (db_) {
         std::lock_guard lock(db_->mutex());
-        auto st = attributes ? db_->statement("INSERT OR REPLACE INTO file_attributes(path, attributes) VALUES(?, ?)")
-                             : db_->statement("DELETE FROM file_attributes WHERE path = ?");
+        auto st =
+            attributes
+                ? db_->statement("INSERT OR REPLACE INTO file_attributes(path, attributes) VALUES(?, ?)")
+                : db_->statement("DELETE FROM file_attributes WHERE path = ?");
         if (!st) return ERROR_WRITE_FAULT;
         st->bind_blob(1, key);
         if (attributes) st->bind(2, attributes);
@@ -340,7 +344,8 @@ WinError EmulatedFileSystem::store_attributes(const ParsedPath& path, uint32_t a
     return ERROR_SUCCESS;
 }
 
-Result<FileHandle, WinError> EmulatedFileSystem::open(std::string_view path, std::string_view cwd, FileOpen mode) {
+Result<FileHandle, WinError> EmulatedFileSystem::open(std::string_view path, std::string_view cwd,
+                                                      FileOpen mode) {
     auto parsed = parse_path(path, cwd);
     if (!parsed) return unexpected(parsed.error());
     auto loc = locate(*parsed);
@@ -373,7 +378,8 @@ Result<EmulatedFileSystem::OpenFile*, WinError> EmulatedFileSystem::handle(FileH
     auto it = files_.find(file);
     if (it == files_.end()) return unexpected(ERROR_INVALID_HANDLE);
     const Drive& drive = drives_[it->second.drive - 'A'];
-    if (drive.generation != it->second.generation) return unexpected(ERROR_NOT_READY);  // the disc was changed
+    if (drive.generation != it->second.generation)
+        return unexpected(ERROR_NOT_READY);  // the disc was changed
     return &it->second;
 }
 
@@ -445,7 +451,8 @@ Result<uint32_t, WinError> EmulatedFileSystem::get_attributes(std::string_view p
     return stored | dir;
 }
 
-WinError EmulatedFileSystem::set_attributes(std::string_view path, std::string_view cwd, uint32_t attributes) {
+WinError EmulatedFileSystem::set_attributes(std::string_view path, std::string_view cwd,
+                                            uint32_t attributes) {
     auto parsed = parse_path(path, cwd);
     if (!parsed) return parsed.error();
     auto loc = locate(*parsed);
@@ -464,7 +471,8 @@ WinError EmulatedFileSystem::delete_file(std::string_view path, std::string_view
     if (!loc->exists) return ERROR_FILE_NOT_FOUND;
     if (loc->on_disc || loc->is_dir) return ERROR_ACCESS_DENIED;
     if (stored_attributes(*parsed) & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
-    if (::unlinkat(loc->dir.get(), loc->name.c_str(), 0) != 0) return errno_to_error(errno, ERROR_ACCESS_DENIED);
+    if (::unlinkat(loc->dir.get(), loc->name.c_str(), 0) != 0)
+        return errno_to_error(errno, ERROR_ACCESS_DENIED);
     store_attributes(*parsed, 0);
     return ERROR_SUCCESS;
 }
@@ -476,7 +484,8 @@ WinError EmulatedFileSystem::create_directory(std::string_view path, std::string
     if (!loc) return loc.error();
     if (loc->on_disc) return ERROR_ACCESS_DENIED;
     if (loc->exists) return ERROR_ALREADY_EXISTS;
-    if (::mkdirat(loc->dir.get(), loc->name.c_str(), 0755) != 0) return errno_to_error(errno, ERROR_ACCESS_DENIED);
+    if (::mkdirat(loc->dir.get(), loc->name.c_str(), 0755) != 0)
+        return errno_to_error(errno, ERROR_ACCESS_DENIED);
     store_attributes(*parsed, 0);
     return ERROR_SUCCESS;
 }
@@ -512,7 +521,8 @@ Result<std::vector<DirEntry>, WinError> EmulatedFileSystem::find_files(std::stri
     if (folder.parts.empty()) {
         dir = std::move(loc->dir);
     } else {
-        dir = UniqueFd(::openat(loc->dir.get(), loc->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        dir = UniqueFd(
+            ::openat(loc->dir.get(), loc->name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (dir.get() < 0) return unexpected(errno_to_error(errno, ERROR_PATH_NOT_FOUND));
     }
     std::vector<DirEntry> entries;
@@ -543,7 +553,8 @@ Result<std::vector<DirEntry>, WinError> EmulatedFileSystem::find_files(std::stri
     return entries;
 }
 
-Result<std::filesystem::path, WinError> EmulatedFileSystem::host_path(std::string_view path, std::string_view cwd) {
+Result<std::filesystem::path, WinError> EmulatedFileSystem::host_path(std::string_view path,
+                                                                      std::string_view cwd) {
     auto parsed = parse_path(path, cwd);
     if (!parsed) return unexpected(parsed.error());
     auto loc = locate(*parsed);

@@ -1,13 +1,13 @@
 // EmulatedFileSystem: the emulated PC's drives, backed by host folders.
 //
-// C: is a folder of the machine; each CD-ROM letter shows a disc's file tree (a host folder) while a disc is in
-// the drive, and answers ERROR_NOT_READY while the tray is open or empty; discs are read-only. Each path
-// component is looked up without regard to case in the host folder, step by step from the drive's root through
-// open directory descriptors that refuse links, so neither "..", nor a link, nor a host path can lead outside.
-// Host names that the platform could not spell (with ':' '*' '?' '"' '<' '>' '|' '\' or control characters)
-// are invisible. Attributes of C: files live in a side table of the machine database, since host files cannot
-// carry them portably; disc files are always read-only. Open files of a disc that was taken out answer
-// ERROR_NOT_READY.
+// C: is a folder of the machine; each CD-ROM letter shows a disc's file tree (a host folder) while a disc is
+// in the drive, and answers ERROR_NOT_READY while the tray is open or empty; discs are read-only. Each path
+// component is looked up without regard to case in the host folder, step by step from the drive's root
+// through open directory descriptors that refuse links, so neither "..", nor a link, nor a host path can lead
+// outside. Host names that the platform could not spell (with ':' '*' '?' '"' '<' '>' '|' '\' or control
+// characters) are invisible. Attributes of C: files live in a side table of the machine database, since host
+// files cannot carry them portably; disc files are always read-only. Open files of a disc that was taken out
+// answer ERROR_NOT_READY.
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@
 namespace orvix {
 
 class EmulatedFileSystem final : public FileSystem {
-public:
+  public:
     // Open files per machine; more answer ERROR_TOO_MANY_OPEN_FILES.
     static constexpr size_t kMaxOpenFiles = 512;
 
@@ -49,7 +49,8 @@ public:
     WinError delete_file(std::string_view path, std::string_view cwd) override;
     WinError create_directory(std::string_view path, std::string_view cwd) override;
     WinError remove_directory(std::string_view path, std::string_view cwd) override;
-    Result<std::vector<DirEntry>, WinError> find_files(std::string_view pattern, std::string_view cwd) override;
+    Result<std::vector<DirEntry>, WinError> find_files(std::string_view pattern,
+                                                       std::string_view cwd) override;
 
     // The host file an existing emulated path names (for host-side tools such as media decoders).
     Result<std::filesystem::path, WinError> host_path(std::string_view path, std::string_view cwd);
@@ -64,7 +65,7 @@ public:
     static Result<ParsedPath, WinError> parse_path(std::string_view path, std::string_view cwd,
                                                    bool wildcards_in_last = false);
 
-private:
+  private:
     struct Drive {
         uint32_t type = DRIVE_NO_ROOT_DIR;
         std::optional<std::filesystem::path> root;

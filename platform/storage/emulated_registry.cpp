@@ -23,7 +23,9 @@ int64_t root_id(HKEY key) {
     return 0;
 }
 
-bool is_root_range(HKEY key) { return key >= 0x80000000u; }
+bool is_root_range(HKEY key) {
+    return key >= 0x80000000u;
+}
 
 // Splits a key path at backslashes. An empty path names the key itself; one trailing backslash is tolerated,
 // as the platform does; empty components elsewhere are refused.
@@ -46,7 +48,8 @@ WinError split_key_path(std::string_view path, std::vector<std::string_view>* pa
 
 // Key names with control characters could not be written to a registry script and read back.
 bool printable_name(std::string_view name) {
-    return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 }  // namespace
@@ -61,16 +64,18 @@ Result<std::unique_ptr<EmulatedRegistry>, StorageError> EmulatedRegistry::open(s
 
 Result<void, StorageError> EmulatedRegistry::create_schema() {
     if (!db_->exec("BEGIN IMMEDIATE")) return unexpected(StorageError{"registry: " + db_->last_error()});
-    bool ok = db_->exec(
-                  "CREATE TABLE IF NOT EXISTS reg_keys(id INTEGER PRIMARY KEY, parent INTEGER, name BLOB NOT NULL,"
-                  " fold BLOB NOT NULL, UNIQUE(parent, fold))") &&
-              db_->exec(
-                  "CREATE TABLE IF NOT EXISTS reg_values(id INTEGER PRIMARY KEY, key INTEGER NOT NULL,"
-                  " name BLOB NOT NULL, fold BLOB NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
-                  " UNIQUE(key, fold))");
+    bool ok =
+        db_->exec(
+            "CREATE TABLE IF NOT EXISTS reg_keys(id INTEGER PRIMARY KEY, parent INTEGER, name BLOB NOT NULL,"
+            " fold BLOB NOT NULL, UNIQUE(parent, fold))") &&
+        db_->exec(
+            "CREATE TABLE IF NOT EXISTS reg_values(id INTEGER PRIMARY KEY, key INTEGER NOT NULL,"
+            " name BLOB NOT NULL, fold BLOB NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
+            " UNIQUE(key, fold))");
     for (const auto& r : kRootRows) {
         if (!ok) break;
-        auto st = db_->statement("INSERT OR IGNORE INTO reg_keys(id, parent, name, fold) VALUES(?, NULL, ?, ?)");
+        auto st =
+            db_->statement("INSERT OR IGNORE INTO reg_keys(id, parent, name, fold) VALUES(?, NULL, ?, ?)");
         if (!st) {
             db_->exec("ROLLBACK");
             return unexpected(StorageError{"registry tables do not fit: " + st.error().message});
@@ -274,7 +279,8 @@ WinError EmulatedRegistry::create_key(HKEY parent, std::string_view sub_key, uin
         return new_handle(key, access, result);
     }
     // Creating below an opened key needs the right to create subkeys.
-    if (!is_root_range(parent) && (handles_[parent].access & KEY_CREATE_SUB_KEY) == 0) return ERROR_ACCESS_DENIED;
+    if (!is_root_range(parent) && (handles_[parent].access & KEY_CREATE_SUB_KEY) == 0)
+        return ERROR_ACCESS_DENIED;
     if (WinError rc = begin_write(); rc != ERROR_SUCCESS) return rc;
     // The mirror may have been reloaded: walk again.
     if (WinError rc = resolve(parent, 0, &key); rc != ERROR_SUCCESS) {
@@ -347,7 +353,8 @@ WinError EmulatedRegistry::query_value(HKEY key, std::string_view name, uint32_t
 WinError EmulatedRegistry::set_value(HKEY key, std::string_view name, uint32_t type, const void* data,
                                      uint32_t data_size) {
     std::lock_guard lock(db_->mutex());
-    if (name.size() > kMaxRegistryNameLength || data_size > kMaxRegistryValueBytes) return ERROR_INVALID_PARAMETER;
+    if (name.size() > kMaxRegistryNameLength || data_size > kMaxRegistryValueBytes)
+        return ERROR_INVALID_PARAMETER;
     if (data_size > 0 && !data) return ERROR_INVALID_PARAMETER;
     Key* k = nullptr;
     if (WinError rc = resolve(key, KEY_SET_VALUE, &k); rc != ERROR_SUCCESS) return rc;
@@ -370,7 +377,12 @@ WinError EmulatedRegistry::set_value(HKEY key, std::string_view name, uint32_t t
         return ERROR_SUCCESS;
     }
     auto st = db_->statement("INSERT INTO reg_values(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)");
-    if (!st || !st->bind(1, k->id).bind_blob(2, name).bind_blob(3, fold).bind(4, type).bind_blob(5, value_data).run()) {
+    if (!st || !st->bind(1, k->id)
+                    .bind_blob(2, name)
+                    .bind_blob(3, fold)
+                    .bind(4, type)
+                    .bind_blob(5, value_data)
+                    .run()) {
         return fail_write();
     }
     auto id = db_->statement("SELECT last_insert_rowid()");

@@ -2,11 +2,11 @@
 //
 // Reads are answered from an in-memory mirror loaded at open, because the service reads its settings on every
 // few ticks; writes go through to SQLite first, each in its own transaction (or one per batch), and only then
-// change the mirror, so a failed write leaves both unchanged. Handles are small numbers that name a key by its
-// database id; a handle whose key was deleted answers ERROR_KEY_DELETED. Several emulators may share one
-// machine folder: each write begins with an immediate transaction (waiting on the busy timeout) and first takes
-// in whatever the others committed, so ids and names never collide. Reads see the others' writes after the
-// next write or refresh().
+// change the mirror, so a failed write leaves both unchanged. Handles are small numbers that name a key by
+// its database id; a handle whose key was deleted answers ERROR_KEY_DELETED. Several emulators may share one
+// machine folder: each write begins with an immediate transaction (waiting on the busy timeout) and first
+// takes in whatever the others committed, so ids and names never collide. Reads see the others' writes after
+// the next write or refresh().
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,7 @@
 namespace orvix {
 
 class EmulatedRegistry final : public Registry {
-public:
+  public:
     // Open keys per registry; more answer ERROR_TOO_MANY_OPEN_FILES (a leak must not grow without end).
     static constexpr size_t kMaxOpenKeys = 65536;
 
@@ -49,7 +49,7 @@ public:
     WinError refresh();
     size_t open_key_count() const { return handles_.size(); }
 
-private:
+  private:
     struct Value {
         int64_t id;
         std::string name;

@@ -40,7 +40,7 @@ struct DirEntry {
 inline constexpr size_t kMaxPath = 260;
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // DRIVE_FIXED, DRIVE_CDROM (also while the tray is empty) or DRIVE_NO_ROOT_DIR, for "E:\", "E:" or "E".
@@ -65,7 +65,8 @@ public:
     virtual WinError remove_directory(std::string_view path, std::string_view cwd) = 0;
     // The entries of a folder matching the last component's pattern ('*' any run, '?' one character; a
     // pattern ending in ".*" also matches names without a dot). ERROR_FILE_NOT_FOUND when none matches.
-    virtual Result<std::vector<DirEntry>, WinError> find_files(std::string_view pattern, std::string_view cwd) = 0;
+    virtual Result<std::vector<DirEntry>, WinError> find_files(std::string_view pattern,
+                                                               std::string_view cwd) = 0;
 };
 
 // Whether a pattern matches a name, without regard to case.

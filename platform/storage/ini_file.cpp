@@ -54,7 +54,8 @@ IniDocument IniDocument::parse(std::string_view text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view raw = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view raw =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() : end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         Line line{Kind::Other, std::string(raw), {}, {}};
@@ -62,7 +63,8 @@ IniDocument IniDocument::parse(std::string_view text) {
         if (!t.empty() && t[0] == '[') {
             size_t close = t.find(']');
             line.kind = Kind::Section;
-            line.name = std::string(trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+            line.name = std::string(
+                trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
         } else if (!t.empty() && t[0] != ';' && t.find('=') != std::string_view::npos) {
             size_t eq = t.find('=');
             line.kind = Kind::Entry;
@@ -91,12 +93,15 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
     if (!range) return std::nullopt;
     std::string_view wanted = trim(key);
     for (size_t i = range->first; i < range->second; ++i) {
-        if (lines_[i].kind == Kind::Entry && names_equal(lines_[i].name, wanted)) return unquote(lines_[i].value);
+        if (lines_[i].kind == Kind::Entry && names_equal(lines_[i].name, wanted))
+            return unquote(lines_[i].value);
     }
     return std::nullopt;
 }
 
-bool IniDocument::has_section(std::string_view section) const { return find_section(section).has_value(); }
+bool IniDocument::has_section(std::string_view section) const {
+    return find_section(section).has_value();
+}
 
 std::vector<std::string> IniDocument::section_lines(std::string_view section) const {
     std::vector<std::string> out;
@@ -137,7 +142,8 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     Line entry{Kind::Entry, k + "=" + std::string(value), k, std::string(trim(value))};
     auto range = find_section(section);
     if (!range) {
-        if (!lines_.empty() && !trim(lines_.back().raw).empty()) lines_.push_back(Line{Kind::Other, "", {}, {}});
+        if (!lines_.empty() && !trim(lines_.back().raw).empty())
+            lines_.push_back(Line{Kind::Other, "", {}, {}});
         std::string s(trim(section));
         lines_.push_back(Line{Kind::Section, "[" + s + "]", s, {}});
         lines_.push_back(std::move(entry));
@@ -197,8 +203,8 @@ std::optional<IniDocument> IniFiles::load(std::string_view file, std::string_vie
 }
 
 uint32_t IniFiles::get_string(std::optional<std::string_view> section, std::optional<std::string_view> key,
-                              std::string_view default_value, char* buffer, uint32_t size, std::string_view file,
-                              std::string_view cwd) const {
+                              std::string_view default_value, char* buffer, uint32_t size,
+                              std::string_view file, std::string_view cwd) const {
     if (!buffer || size == 0) return 0;
     auto doc = load(file, cwd);
     if (!section) return copy_list(doc ? doc->section_names() : std::vector<std::string>{}, buffer, size);
@@ -211,8 +217,9 @@ uint32_t IniFiles::get_string(std::optional<std::string_view> section, std::opti
     return n;
 }
 
-std::string IniFiles::get_string(std::string_view section, std::string_view key, std::string_view default_value,
-                                 std::string_view file, std::string_view cwd) const {
+std::string IniFiles::get_string(std::string_view section, std::string_view key,
+                                 std::string_view default_value, std::string_view file,
+                                 std::string_view cwd) const {
     auto doc = load(file, cwd);
     std::optional<std::string> value = doc ? doc->get(section, key) : std::nullopt;
     return value ? *value : std::string(default_value);

@@ -1,12 +1,12 @@
 // Initialisation files: the platform's profile functions over the emulated FileSystem.
 //
 // An initialisation file is text in sections ("[name]") of key=value lines. IniDocument parses and edits one
-// file's text, keeping every line it does not change as it was (comments, blank lines, odd lines). Section and
-// key names are matched without regard to case, with blanks around them ignored; the first section and the
-// first key of a name win. A value in matching quotes is read without them. IniFiles answers like the
-// platform's profile calls: a relative file name without a folder means the Windows folder (C:\WINDOWS); reads
-// of missing files, sections or keys give the default; string and section reads fill a caller's buffer of a
-// given size and say, as the platform does, when it was too small. A section read gives only whole
+// file's text, keeping every line it does not change as it was (comments, blank lines, odd lines). Section
+// and key names are matched without regard to case, with blanks around them ignored; the first section and
+// the first key of a name win. A value in matching quotes is read without them. IniFiles answers like the
+// platform's profile calls: a relative file name without a folder means the Windows folder (C:\WINDOWS);
+// reads of missing files, sections or keys give the default; string and section reads fill a caller's buffer
+// of a given size and say, as the platform does, when it was too small. A section read gives only whole
 // key=value entries, never a cut one. Button files (".rcb") and a disc's "autorun.inf" are read the same way.
 #pragma once
 
@@ -21,7 +21,7 @@
 namespace orvix {
 
 class IniDocument {
-public:
+  public:
     // Never fails: any text is some initialisation file.
     static IniDocument parse(std::string_view text);
 
@@ -38,7 +38,7 @@ public:
     // The text, with the platform's line ends.
     std::string text() const;
 
-private:
+  private:
     enum class Kind { Other, Section, Entry };
     struct Line {
         Kind kind;
@@ -52,7 +52,7 @@ private:
 };
 
 class IniFiles {
-public:
+  public:
     explicit IniFiles(FileSystem& fs, std::string windows_dir = "C:\\WINDOWS")
         : fs_(fs), windows_dir_(std::move(windows_dir)) {}
 
@@ -84,7 +84,7 @@ public:
     // Largest initialisation file read; a larger one reads as missing.
     static constexpr uint64_t kMaxFileBytes = 4 * 1024 * 1024;
 
-private:
+  private:
     std::optional<IniDocument> load(std::string_view file, std::string_view cwd) const;
     FileSystem& fs_;
     std::string windows_dir_;

@@ -43,9 +43,9 @@ struct IniEntry {
 
 // The media devices the deck opens; the MPEG entries pick the software MPEG device.
 const IniEntry kIniEntries[] = {
-    {"system.ini", "mci", "cdaudio", "mcicda.drv"},     {"system.ini", "mci", "waveaudio", "mciwave.drv"},
-    {"system.ini", "mci", "sequencer", "mciseq.drv"},   {"system.ini", "mci", "avivideo", "mciavi.drv"},
-    {"system.ini", "mci", "MPEGVideo", "softpeg.drv"},  {"system.ini", "mci", "MPEGVideoCD", "softpeg.drv"},
+    {"system.ini", "mci", "cdaudio", "mcicda.drv"},    {"system.ini", "mci", "waveaudio", "mciwave.drv"},
+    {"system.ini", "mci", "sequencer", "mciseq.drv"},  {"system.ini", "mci", "avivideo", "mciavi.drv"},
+    {"system.ini", "mci", "MPEGVideo", "softpeg.drv"}, {"system.ini", "mci", "MPEGVideoCD", "softpeg.drv"},
 };
 
 // ---- Registry ---------------------------------------------------------------------------------------------
@@ -82,8 +82,9 @@ struct PlayerType {
     bool backed_up_open_verb;  // the installer also points the shell's open verb at the deck
 };
 const PlayerType kPlayerTypes[] = {
-    {"AudioCD", " /play /cda %1", true}, {"MixedModeCD", " /play /mix %1", true}, {"VideoCD", " /play /dat %1", true},
-    {"VMCD", " /play /vmcd %1", true},   {"CDI", " /play /cdi %1", true},         {"CDExtra", " /play /cde %1", false},
+    {"AudioCD", " /play /cda %1", true},   {"MixedModeCD", " /play /mix %1", true},
+    {"VideoCD", " /play /dat %1", true},   {"VMCD", " /play /vmcd %1", true},
+    {"CDI", " /play /cdi %1", true},       {"CDExtra", " /play /cde %1", false},
     {"PregapCD", " /play /pre %1", false},
 };
 
@@ -93,7 +94,7 @@ struct FileClass {
     const char* extensions[2];
 };
 const FileClass kFileClasses[] = {
-    {"AVIFile", {".avi", nullptr}}, {"cdafile", {".cda", nullptr}}, {"datfile", {".dat", nullptr}},
+    {"AVIFile", {".avi", nullptr}}, {"cdafile", {".cda", nullptr}},  {"datfile", {".dat", nullptr}},
     {"midfile", {".mid", ".rmi"}},  {"SoundRec", {".wav", nullptr}},
 };
 const char* const kDeckFileSwitch = " -play %1";
@@ -119,7 +120,8 @@ struct BrowserEntry {
     const char* app_name;
 };
 const BrowserEntry kBrowsers[] = {
-    {"01", "3", "NETSCAPE", "C:\\Program Files\\Netscape\\Navigator\\Program\\netscape.exe", "Netscape Navigator"},
+    {"01", "3", "NETSCAPE", "C:\\Program Files\\Netscape\\Navigator\\Program\\netscape.exe",
+     "Netscape Navigator"},
     {"02", "2", "IEXPLORE", "C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE", "Internet Explorer"},
 };
 
@@ -136,7 +138,8 @@ std::vector<RegEntry> registry_table() {
         t.push_back(sz(HKEY_CURRENT_USER, kDetector + "\\" + p.type_key + "\\Default", "Path", command));
         t.push_back(sz(HKEY_CLASSES_ROOT, std::string(p.type_key) + "\\shell\\play\\command", "", command));
         if (p.backed_up_open_verb) {
-            t.push_back(sz(HKEY_CLASSES_ROOT, std::string(p.type_key) + "\\shell\\open\\command", "", command));
+            t.push_back(
+                sz(HKEY_CLASSES_ROOT, std::string(p.type_key) + "\\shell\\open\\command", "", command));
         }
     }
     for (const auto& f : kFileClasses) {

@@ -20,7 +20,7 @@
 namespace orvix {
 
 class MachineStorage {
-public:
+  public:
     static Result<std::unique_ptr<MachineStorage>, StorageError> open(const std::filesystem::path& folder);
 
     EmulatedRegistry& registry() { return *registry_; }
@@ -30,7 +30,7 @@ public:
     // Whether this open created the machine (its database did not exist): the caller then installs.
     bool created() const { return created_; }
 
-private:
+  private:
     MachineStorage() = default;
     std::filesystem::path folder_;
     bool created_ = false;

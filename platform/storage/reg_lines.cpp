@@ -79,7 +79,8 @@ void dump_key(const ScriptKey& key, std::vector<std::string>* lines) {
             data = quote_scenario_argument(reg_sz_text(v.data));
         } else if (v.type == REG_DWORD && v.data.size() == 4) {
             type = "dword";
-            data = std::to_string(v.data[0] | v.data[1] << 8 | v.data[2] << 16 | static_cast<uint32_t>(v.data[3]) << 24);
+            data = std::to_string(v.data[0] | v.data[1] << 8 | v.data[2] << 16 |
+                                  static_cast<uint32_t>(v.data[3]) << 24);
         } else {
             type = "binary";
             for (uint8_t b : v.data) {
@@ -89,8 +90,8 @@ void dump_key(const ScriptKey& key, std::vector<std::string>* lines) {
             }
             if (data.empty()) data = "\"\"";
         }
-        lines->push_back(quote_scenario_argument(path) + " " + (v.name.empty() ? "@" : quote_scenario_argument(v.name)) +
-                         " " + type + " " + data);
+        lines->push_back(quote_scenario_argument(path) + " " +
+                         (v.name.empty() ? "@" : quote_scenario_argument(v.name)) + " " + type + " " + data);
     }
 }
 
@@ -105,7 +106,8 @@ std::string quote_scenario_argument(std::string_view text) {
         if (c == '"') {
             out += "\\\"";
         } else if (c == '\\') {
-            // A backslash is itself unless it would read as an escape: before \ or ", or before the closing quote.
+            // A backslash is itself unless it would read as an escape: before \ or ", or before the closing
+            // quote.
             bool ambiguous = i + 1 == text.size() || text[i + 1] == '\\' || text[i + 1] == '"';
             out += ambiguous ? "\\\\" : "\\";
         } else {
@@ -148,14 +150,16 @@ Result<void, std::string> apply_reg(Registry& registry, const RegAssignment& a) 
     return {};
 }
 
-Result<void, std::string> apply_regdel(Registry& registry, std::string_view path, std::optional<std::string_view> name) {
+Result<void, std::string> apply_regdel(Registry& registry, std::string_view path,
+                                       std::optional<std::string_view> name) {
     auto split = parse_path(path);
     if (!split) return unexpected(split.error());
     if (!name) {
         if (split->second.empty()) return unexpected(std::string("a root key cannot be deleted"));
         WinError rc = registry.delete_key(split->first, split->second);
         if (rc == ERROR_FILE_NOT_FOUND) return unexpected("no key " + std::string(path));
-        if (rc != ERROR_SUCCESS) return unexpected("cannot delete the key (error " + std::to_string(rc) + ")");
+        if (rc != ERROR_SUCCESS)
+            return unexpected("cannot delete the key (error " + std::to_string(rc) + ")");
         return {};
     }
     HKEY raw = 0;
@@ -163,7 +167,8 @@ Result<void, std::string> apply_regdel(Registry& registry, std::string_view path
     if (rc != ERROR_SUCCESS) return unexpected("no key " + std::string(path));
     RegKey key(registry, raw);
     rc = registry.delete_value(key.get(), *name == "@" ? std::string_view() : *name);
-    if (rc == ERROR_FILE_NOT_FOUND) return unexpected("no value " + std::string(*name) + " in " + std::string(path));
+    if (rc == ERROR_FILE_NOT_FOUND)
+        return unexpected("no value " + std::string(*name) + " in " + std::string(path));
     if (rc != ERROR_SUCCESS) return unexpected("cannot delete the value (error " + std::to_string(rc) + ")");
     return {};
 }

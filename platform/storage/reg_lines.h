@@ -3,11 +3,11 @@
 //
 // PATH starts with a root (HKCU\, HKLM\, HKCR\, HKDD\, or the full root name); NAME `@` is the default value;
 // TYPE is `sz` (stored with its terminating zero), `dword` (decimal or 0x hex) or `binary` (hex bytes, blanks
-// or commas between bytes allowed). A dump gives, for the key and then each subkey in creation order, one line
-// per value in the same form, "PATH NAME TYPE DATA" with the short root name, arguments quoted as the scenario
-// language reads them, so a dump can be fed back as `reg` lines. Dwords are dumped in decimal, binary data as
-// upper-case hex digits; a string holding a zero, a line break or another control character, and a value of any
-// other type, is dumped as binary, since no quoted text could carry it.
+// or commas between bytes allowed). A dump gives, for the key and then each subkey in creation order, one
+// line per value in the same form, "PATH NAME TYPE DATA" with the short root name, arguments quoted as the
+// scenario language reads them, so a dump can be fed back as `reg` lines. Dwords are dumped in decimal,
+// binary data as upper-case hex digits; a string holding a zero, a line break or another control character,
+// and a value of any other type, is dumped as binary, since no quoted text could carry it.
 #pragma once
 
 #include <optional>

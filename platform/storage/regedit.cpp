@@ -87,8 +87,8 @@ Result<RegeditCommand, std::string> parse_regedit_command_line(std::string_view 
     return parse_regedit_arguments(split_command_arguments(command_line));
 }
 
-int run_regedit(const RegeditCommand& command, Registry& registry, FileSystem& files, const std::string& current_dir,
-                std::string* error_out) {
+int run_regedit(const RegeditCommand& command, Registry& registry, FileSystem& files,
+                const std::string& current_dir, std::string* error_out) {
     auto fail = [&](std::string message) {
         if (error_out) *error_out = std::move(message);
         return 1;
@@ -101,8 +101,8 @@ int run_regedit(const RegeditCommand& command, Registry& registry, FileSystem& f
             if (!text) return fail("Cannot import " + command.file + ": error opening the file");
             auto script = parse_registry_script(*text);
             if (!script) {
-                return fail("Cannot import " + command.file + ": line " + std::to_string(script.error().line) + ": " +
-                            script.error().reason);
+                return fail("Cannot import " + command.file + ": line " +
+                            std::to_string(script.error().line) + ": " + script.error().reason);
             }
             if (apply_registry_script(registry, *script) != ERROR_SUCCESS) {
                 return fail("Cannot import " + command.file + ": error accessing the registry");
@@ -116,8 +116,10 @@ int run_regedit(const RegeditCommand& command, Registry& registry, FileSystem& f
             } else if (auto split = split_root_path(command.key)) {
                 tree = read_registry_tree(registry, split->first, split->second);
             }
-            if (!tree) return fail("Cannot export " + command.file + ": the key " + command.key + " does not exist");
-            if (write_file(files, command.file, current_dir, format_registry_script(*tree)) != ERROR_SUCCESS) {
+            if (!tree)
+                return fail("Cannot export " + command.file + ": the key " + command.key + " does not exist");
+            if (write_file(files, command.file, current_dir, format_registry_script(*tree)) !=
+                ERROR_SUCCESS) {
                 return fail("Cannot export " + command.file + ": error writing the file");
             }
             return 0;

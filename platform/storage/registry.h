@@ -36,7 +36,7 @@ inline constexpr uint32_t kMaxRegistryValueBytes = 1024 * 1024;
 inline constexpr size_t kMaxRegistryNameLength = 255;
 
 class Registry {
-public:
+  public:
     virtual ~Registry() = default;
 
     // Opens parent\sub_key (an empty sub_key opens parent again). Answers ERROR_FILE_NOT_FOUND when missing.
@@ -71,7 +71,7 @@ public:
 
 // Closes its key when it goes out of scope.
 class RegKey {
-public:
+  public:
     RegKey() = default;
     RegKey(Registry& registry, HKEY key) : registry_(&registry), key_(key) {}
     RegKey(const RegKey&) = delete;
@@ -82,7 +82,7 @@ public:
     HKEY get() const { return key_; }
     explicit operator bool() const { return key_ != 0; }
 
-private:
+  private:
     Registry* registry_ = nullptr;
     HKEY key_ = 0;
 };

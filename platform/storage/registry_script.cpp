@@ -54,10 +54,10 @@ Result<std::vector<uint8_t>, std::string> parse_hex_bytes(std::string_view text)
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
-        std::string_view item = trim_left(trim_right(text.substr(start, comma == std::string_view::npos
-                                                                            ? std::string_view::npos
-                                                                            : comma - start)));
-        if (item.empty() || item.size() > 2) return unexpected(std::string("bad hex byte \"") + std::string(item) + "\"");
+        std::string_view item = trim_left(trim_right(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+        if (item.empty() || item.size() > 2)
+            return unexpected(std::string("bad hex byte \"") + std::string(item) + "\"");
         int value = 0;
         for (char c : item) {
             int d = hex_digit(c);
@@ -86,7 +86,8 @@ Result<ScriptValue, std::string> parse_data(std::string_view data) {
     }
     if (data.starts_with("dword:")) {
         std::string_view digits = trim_right(data.substr(6));
-        if (digits.empty() || digits.size() > 8) return unexpected(std::string("dword needs 1 to 8 hex digits"));
+        if (digits.empty() || digits.size() > 8)
+            return unexpected(std::string("dword needs 1 to 8 hex digits"));
         uint32_t n = 0;
         for (char c : digits) {
             int d = hex_digit(c);
@@ -191,7 +192,8 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        lines.push_back(trim_right(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+        lines.push_back(trim_right(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -212,15 +214,19 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
             std::string_view root_name = full.substr(0, slash);
             auto root = root_from_name(root_name);
             if (!root || !names_equal(root_name, root_full_name(*root))) {
-                return unexpected(ScriptError{line_no, "unknown root key \"" + std::string(root_name) + "\""});
+                return unexpected(
+                    ScriptError{line_no, "unknown root key \"" + std::string(root_name) + "\""});
             }
-            std::string path = slash == std::string_view::npos ? std::string() : std::string(full.substr(slash + 1));
+            std::string path =
+                slash == std::string_view::npos ? std::string() : std::string(full.substr(slash + 1));
             // Everything the registry would refuse is refused here, before anything is written.
             for (size_t b = 0; !path.empty();) {
                 size_t e = path.find('\\', b);
-                std::string_view part = std::string_view(path).substr(b, e == std::string::npos ? std::string::npos : e - b);
+                std::string_view part =
+                    std::string_view(path).substr(b, e == std::string::npos ? std::string::npos : e - b);
                 if (part.empty()) return unexpected(ScriptError{line_no, "empty key name in the path"});
-                if (part.size() > kMaxRegistryNameLength) return unexpected(ScriptError{line_no, "key name too long"});
+                if (part.size() > kMaxRegistryNameLength)
+                    return unexpected(ScriptError{line_no, "key name too long"});
                 for (char c : part) {
                     if (static_cast<unsigned char>(c) < 0x20) {
                         return unexpected(ScriptError{line_no, "control character in a key name"});
@@ -240,11 +246,13 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
         } else {
             auto name = take_quoted(&rest);
             if (!name) return unexpected(ScriptError{line_no, name.error()});
-            if (name->size() > kMaxRegistryNameLength) return unexpected(ScriptError{line_no, "value name too long"});
+            if (name->size() > kMaxRegistryNameLength)
+                return unexpected(ScriptError{line_no, "value name too long"});
             value.name = std::move(*name);
         }
         rest = trim_left(rest);
-        if (rest.empty() || rest.front() != '=') return unexpected(ScriptError{line_no, "expected = after the name"});
+        if (rest.empty() || rest.front() != '=')
+            return unexpected(ScriptError{line_no, "expected = after the name"});
         rest.remove_prefix(1);
         rest = trim_left(rest);
         // Hex data may run on over lines that end in a backslash.
@@ -253,7 +261,8 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
             joined = std::string(rest);
             while (!joined.empty() && joined.back() == '\\') {
                 joined.pop_back();
-                if (++i >= lines.size()) return unexpected(ScriptError{line_no, "continued line at end of file"});
+                if (++i >= lines.size())
+                    return unexpected(ScriptError{line_no, "continued line at end of file"});
                 joined += trim_left(lines[i]);
             }
             rest = joined;
@@ -282,7 +291,8 @@ std::string format_registry_script(const RegistryScript& script) {
 
 namespace {
 
-WinError read_key_into(Registry& registry, HKEY root, const std::string& path, RegistryScript* script, int depth) {
+WinError read_key_into(Registry& registry, HKEY root, const std::string& path, RegistryScript* script,
+                       int depth) {
     // Key paths are at most a few hundred levels deep in practice; the bound keeps recursion finite.
     if (depth > 512) return ERROR_INVALID_PARAMETER;
     HKEY raw = 0;
@@ -306,7 +316,8 @@ WinError read_key_into(Registry& registry, HKEY root, const std::string& path, R
         children.push_back(std::move(name));
     }
     for (const auto& child : children) {
-        WinError rc = read_key_into(registry, root, path.empty() ? child : path + "\\" + child, script, depth + 1);
+        WinError rc =
+            read_key_into(registry, root, path.empty() ? child : path + "\\" + child, script, depth + 1);
         if (rc != ERROR_SUCCESS) return rc;
     }
     return ERROR_SUCCESS;
@@ -318,13 +329,15 @@ Result<RegistryScript, WinError> read_registry_tree(Registry& registry, HKEY roo
     RegistryScript script;
     if (root == 0) {
         for (const auto& r : kRegistryRoots) {
-            if (WinError rc = read_key_into(registry, r.key, "", &script, 0); rc != ERROR_SUCCESS) return unexpected(rc);
+            if (WinError rc = read_key_into(registry, r.key, "", &script, 0); rc != ERROR_SUCCESS)
+                return unexpected(rc);
         }
         return script;
     }
     std::string p(path);
     if (!p.empty() && p.back() == '\\') p.pop_back();
-    if (WinError rc = read_key_into(registry, root, p, &script, 0); rc != ERROR_SUCCESS) return unexpected(rc);
+    if (WinError rc = read_key_into(registry, root, p, &script, 0); rc != ERROR_SUCCESS)
+        return unexpected(rc);
     return script;
 }
 
@@ -337,7 +350,8 @@ WinError apply_registry_script(Registry& registry, const RegistryScript& script)
         if (result != ERROR_SUCCESS) break;
         RegKey handle(registry, raw);
         for (const auto& v : key.values) {
-            result = registry.set_value(handle.get(), v.name, v.type, v.data.data(), static_cast<uint32_t>(v.data.size()));
+            result = registry.set_value(handle.get(), v.name, v.type, v.data.data(),
+                                        static_cast<uint32_t>(v.data.size()));
             if (result != ERROR_SUCCESS) break;
         }
         if (result != ERROR_SUCCESS) break;

@@ -1,12 +1,12 @@
 // Registry scripts: the registry editor's "REGEDIT4" text form of keys and values.
 //
-// A script is the header line "REGEDIT4", then key blocks: a "[FULL\KEY\PATH]" line with the root's full name,
-// followed by one line per value: "name"="text" (with \\ and \" escaped), @= for the default value,
+// A script is the header line "REGEDIT4", then key blocks: a "[FULL\KEY\PATH]" line with the root's full
+// name, followed by one line per value: "name"="text" (with \\ and \" escaped), @= for the default value,
 // dword:xxxxxxxx, hex:xx,xx,... for binary data and hex(n):xx,... for any other type; long hex lines continue
-// after a trailing backslash. Blank lines and lines starting with ';' are ignored. Parsing checks the whole text
-// before anything is written and names the first bad line, so a malformed script imports nothing. Writing keeps
-// each value's exact bytes: a string that a quoted text could not carry exactly (an inner zero, a line break)
-// is written in the hex(1) form.
+// after a trailing backslash. Blank lines and lines starting with ';' are ignored. Parsing checks the whole
+// text before anything is written and names the first bad line, so a malformed script imports nothing.
+// Writing keeps each value's exact bytes: a string that a quoted text could not carry exactly (an inner zero,
+// a line break) is written in the hex(1) form.
 #pragma once
 
 #include <cstdint>

@@ -11,11 +11,11 @@ const char kEmptyBlob[1] = {0};
 
 Result<std::shared_ptr<Database>, StorageError> Database::open(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &raw,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = "cannot open " + file.string() + ": " +
-                              (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        std::string message =
+            "cannot open " + file.string() + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         sqlite3_close(raw);
         return unexpected(StorageError{message});
     }
@@ -34,9 +34,13 @@ Database::~Database() {
     sqlite3_close(db_);
 }
 
-bool Database::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Database::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
-std::string Database::last_error() const { return sqlite3_errmsg(db_); }
+std::string Database::last_error() const {
+    return sqlite3_errmsg(db_);
+}
 
 int64_t Database::data_version() {
     auto st = statement("PRAGMA data_version");
@@ -102,7 +106,9 @@ bool Database::Statement::run() {
     return ok;
 }
 
-int64_t Database::Statement::column_int(int index) const { return sqlite3_column_int64(stmt_, index); }
+int64_t Database::Statement::column_int(int index) const {
+    return sqlite3_column_int64(stmt_, index);
+}
 
 bool Database::Statement::column_is_null(int index) const {
     return sqlite3_column_type(stmt_, index) == SQLITE_NULL;

@@ -2,8 +2,8 @@
 //
 // The connection is opened in WAL mode with full synchronisation, so every committed transaction survives the
 // emulator being killed, and with a busy timeout, so several emulators on one machine folder wait for each
-// other instead of failing or corrupting the file. Statements are prepared once and cached. A file that is not
-// a database, or a schema that does not fit, is reported as a StorageError, never a crash.
+// other instead of failing or corrupting the file. Statements are prepared once and cached. A file that is
+// not a database, or a schema that does not fit, is reported as a StorageError, never a crash.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,7 @@ struct StorageError {
 };
 
 class Database {
-public:
+  public:
     // How long a writer waits for another emulator's transaction before giving up.
     static constexpr int kBusyTimeoutMs = 10000;
 
@@ -43,9 +43,10 @@ public:
     int64_t data_version();
 
     class Statement {
-    public:
+      public:
         explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
-        Statement(Statement&& other) noexcept : stmt_(other.stmt_), done_(other.done_), failed_(other.failed_) {
+        Statement(Statement&& other) noexcept
+            : stmt_(other.stmt_), done_(other.done_), failed_(other.failed_) {
             other.stmt_ = nullptr;
         }
         Statement(const Statement&) = delete;
@@ -68,7 +69,7 @@ public:
         // Runs to completion; true when no step failed.
         bool run();
 
-    private:
+      private:
         sqlite3_stmt* stmt_;
         bool done_ = false;
         bool failed_ = false;
@@ -80,7 +81,7 @@ public:
 
     std::recursive_mutex& mutex() { return mutex_; }
 
-private:
+  private:
     explicit Database(sqlite3* db) : db_(db) {}
     sqlite3* db_;
     std::unordered_map<const char*, sqlite3_stmt*> cache_;

@@ -17,7 +17,7 @@ void host_write(const fs::path& path, const std::string& text) {
 }
 
 class FileSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(c_);
         open();
@@ -46,9 +46,12 @@ TEST_F(FileSystemTest, PathsResolveWithoutRegardToCaseAgainstTheCurrentDirectory
         const char* cwd;
     };
     const Case cases[] = {
-        {"C:\\ORVIX\\WAVE\\HELLO.WAV", "C:\\WINDOWS"}, {"wave\\Hello.Wav", "C:\\orvix"},
-        {"\\orvix\\wave\\hello.wav", "C:\\WINDOWS"},   {"c:/orvix/wave/hello.wav", "C:\\"},
-        {"C:wave\\hello.wav", "C:\\ORVIX"},            {".\\WAVE\\.\\hello.wav", "C:\\ORVIX\\"},
+        {"C:\\ORVIX\\WAVE\\HELLO.WAV", "C:\\WINDOWS"},
+        {"wave\\Hello.Wav", "C:\\orvix"},
+        {"\\orvix\\wave\\hello.wav", "C:\\WINDOWS"},
+        {"c:/orvix/wave/hello.wav", "C:\\"},
+        {"C:wave\\hello.wav", "C:\\ORVIX"},
+        {".\\WAVE\\.\\hello.wav", "C:\\ORVIX\\"},
         {"C:\\ORVIX\\WAVE.\\hello.wav ", "C:\\"},
     };
     for (const auto& c : cases) {
@@ -106,10 +109,12 @@ TEST_F(FileSystemTest, PathsThatWouldLeaveTheMachineAreRefused) {
 TEST_F(FileSystemTest, ReadOnlyFilesCanBeNeitherWrittenNorDeletedAndAttributesPersist) {
     ASSERT_EQ(write_file(*files_, "C:\\BACKUP.RBK", "C:\\", "REGEDIT4"), ERROR_SUCCESS);
     EXPECT_EQ(*files_->get_attributes("C:\\backup.rbk", "C:\\"), FILE_ATTRIBUTE_NORMAL);
-    ASSERT_EQ(files_->set_attributes("C:\\BACKUP.RBK", "C:\\", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        files_->set_attributes("C:\\BACKUP.RBK", "C:\\", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+        ERROR_SUCCESS);
     open();
-    EXPECT_EQ(*files_->get_attributes("c:\\Backup.Rbk", "C:\\"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(*files_->get_attributes("c:\\Backup.Rbk", "C:\\"),
+              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(files_->delete_file("C:\\BACKUP.RBK", "C:\\"), ERROR_ACCESS_DENIED);
     EXPECT_EQ(write_file(*files_, "C:\\BACKUP.RBK", "C:\\", "changed"), ERROR_ACCESS_DENIED);
     EXPECT_EQ(files_->open("C:\\BACKUP.RBK", "C:\\", FileOpen::ReadWrite).error(), ERROR_ACCESS_DENIED);
@@ -141,8 +146,8 @@ TEST_F(FileSystemTest, PatternsListInNameOrder) {
         return out;
     };
     EXPECT_EQ(names("C:\\MPEGAV\\MUSIC??.DAT"), (std::vector<std::string>{"MUSIC01.DAT", "music02.dat"}));
-    EXPECT_EQ(names("mpegav\\*.dat"),
-              (std::vector<std::string>{"AVSEQ01.DAT", "MUSIC01.DAT", "music02.dat", "MUSIC1.DAT", "MUSIC100.DAT"}));
+    EXPECT_EQ(names("mpegav\\*.dat"), (std::vector<std::string>{"AVSEQ01.DAT", "MUSIC01.DAT", "music02.dat",
+                                                                "MUSIC1.DAT", "MUSIC100.DAT"}));
     EXPECT_EQ(names("C:\\MPEGAV\\*.*").size(), 8u);  // "*.*" also lists README and SUB
     EXPECT_EQ(names("C:\\MPEGAV\\R*.*"), std::vector<std::string>{"README"});
     EXPECT_EQ(files_->find_files("C:\\MPEGAV\\*.XYZ", "C:\\").error(), ERROR_FILE_NOT_FOUND);

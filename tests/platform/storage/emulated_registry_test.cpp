@@ -14,7 +14,7 @@ namespace orvix {
 namespace {
 
 class RegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { open(); }
 
     void open() {
@@ -64,7 +64,8 @@ TEST_F(RegistryTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
     ASSERT_EQ(registry_->set_value(key, "AppPath", REG_SZ, text.data(), 9), ERROR_SUCCESS);
     ASSERT_EQ(registry_->set_value(key, "APPPATH", REG_SZ, text.data(), 9), ERROR_SUCCESS);
 
-    HKEY again = create(HKEY_CURRENT_USER, "SOFTWARE\\vantorel tech\\VANTOREL ORVIX SUITE\\1.0", &disposition);
+    HKEY again =
+        create(HKEY_CURRENT_USER, "SOFTWARE\\vantorel tech\\VANTOREL ORVIX SUITE\\1.0", &disposition);
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     char buffer[260];
     uint32_t size = sizeof buffer;
@@ -73,7 +74,8 @@ TEST_F(RegistryTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstSpelling) {
     EXPECT_EQ(value_names(again), std::vector<std::string>{"AppPath"});
     EXPECT_EQ(subkeys(HKEY_CURRENT_USER), std::vector<std::string>{"Software"});
     HKEY opened = 0;
-    EXPECT_EQ(registry_->open_key(HKEY_CURRENT_USER, "software\\VANTOREL TECH", KEY_READ, &opened), ERROR_SUCCESS);
+    EXPECT_EQ(registry_->open_key(HKEY_CURRENT_USER, "software\\VANTOREL TECH", KEY_READ, &opened),
+              ERROR_SUCCESS);
     EXPECT_EQ(registry_->open_key(HKEY_CURRENT_USER, "Software\\Missing", KEY_READ, &opened),
               ERROR_FILE_NOT_FOUND);
 }
@@ -95,8 +97,9 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndExactByteLength) {
         {"count", REG_DWORD, reg_dword_data(0x12345678)},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(registry_->set_value(key, c.name, c.type, c.data.data(), static_cast<uint32_t>(c.data.size())),
-                  ERROR_SUCCESS)
+        ASSERT_EQ(
+            registry_->set_value(key, c.name, c.type, c.data.data(), static_cast<uint32_t>(c.data.size())),
+            ERROR_SUCCESS)
             << c.name;
     }
     open();  // the lengths survive a reopen, not only the mirror
@@ -180,11 +183,13 @@ TEST_F(RegistryTest, DeletingAKeyRemovesItsSubtreeAndInvalidatesItsHandles) {
 TEST_F(RegistryTest, HandlesAreCheckedForValidityAndAccess) {
     create(HKEY_CURRENT_USER, "Software\\Access");
     HKEY read_only = 0;
-    ASSERT_EQ(registry_->open_key(HKEY_CURRENT_USER, "Software\\Access", KEY_READ, &read_only), ERROR_SUCCESS);
+    ASSERT_EQ(registry_->open_key(HKEY_CURRENT_USER, "Software\\Access", KEY_READ, &read_only),
+              ERROR_SUCCESS);
     uint32_t one = 1;
     EXPECT_EQ(registry_->set_value(read_only, "v", REG_DWORD, &one, 4), ERROR_ACCESS_DENIED);
     HKEY child = 0;
-    EXPECT_EQ(registry_->create_key(read_only, "Child", KEY_ALL_ACCESS, &child, nullptr), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(registry_->create_key(read_only, "Child", KEY_ALL_ACCESS, &child, nullptr),
+              ERROR_ACCESS_DENIED);
     EXPECT_EQ(registry_->close_key(read_only), ERROR_SUCCESS);
     EXPECT_EQ(registry_->close_key(read_only), ERROR_INVALID_HANDLE);
     EXPECT_EQ(registry_->query_value(read_only, "v", nullptr, nullptr, nullptr), ERROR_INVALID_HANDLE);
@@ -243,7 +248,8 @@ TEST_F(RegistryTest, EveryCompletedWriteSurvivesAKill) {
         auto reg = EmulatedRegistry::open(*db);
         if (!reg) _exit(3);
         HKEY key = 0;
-        if ((*reg)->create_key(HKEY_CURRENT_USER, "Software\\Durable", KEY_ALL_ACCESS, &key, nullptr)) _exit(4);
+        if ((*reg)->create_key(HKEY_CURRENT_USER, "Software\\Durable", KEY_ALL_ACCESS, &key, nullptr))
+            _exit(4);
         for (uint32_t i = 0;; ++i) {
             std::string name = "v" + std::to_string(i);
             if ((*reg)->set_value(key, name, REG_DWORD, &i, 4) != ERROR_SUCCESS) _exit(5);
@@ -264,7 +270,8 @@ TEST_F(RegistryTest, EveryCompletedWriteSurvivesAKill) {
 
     open();
     for (uint32_t i : reported) {
-        auto value = read_registry_value(*registry_, HKEY_CURRENT_USER, "Software\\Durable", "v" + std::to_string(i));
+        auto value =
+            read_registry_value(*registry_, HKEY_CURRENT_USER, "Software\\Durable", "v" + std::to_string(i));
         ASSERT_TRUE(value) << "lost write " << i;
         EXPECT_EQ(value->data, reg_dword_data(i));
     }

@@ -11,7 +11,7 @@ namespace orvix {
 namespace {
 
 class IniFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(folder_.path() / "c" / "WINDOWS");
         auto files = EmulatedFileSystem::open(folder_.path() / "c", nullptr);
@@ -70,8 +70,9 @@ TEST_F(IniFileTest, ReadsValuesWithoutRegardToCaseFromTheWindowsFolder) {
 
 TEST_F(IniFileTest, SectionReadsGiveWholeEntriesAndSayWhenTheBufferIsTooSmall) {
     IniFiles ini(*files_);
-    const char expected[] = "cdaudio=mcicda.drv\0MPEGVideo=\"softpeg.drv\"\0waveaudio=mciwave.drv\0count=42abc\0"
-                            "negative=-5\0";
+    const char expected[] =
+        "cdaudio=mcicda.drv\0MPEGVideo=\"softpeg.drv\"\0waveaudio=mciwave.drv\0count=42abc\0"
+        "negative=-5\0";
     char buffer[256];
     std::memset(buffer, 'x', sizeof buffer);
     uint32_t n = ini.get_section("mci", buffer, sizeof buffer, "system.ini");
@@ -116,7 +117,8 @@ TEST_F(IniFileTest, WritesKeepTheRestOfTheFile) {
               "\r\n"
               "[mci]\r\n"
               "cdaudio=second section is ignored\r\n");
-    EXPECT_EQ(*read_file(*files_, "C:\\WINDOWS\\CDPLAYER.INI", "C:\\"), "[FF]\r\nartist=Somebody\r\n0=Intro\r\n");
+    EXPECT_EQ(*read_file(*files_, "C:\\WINDOWS\\CDPLAYER.INI", "C:\\"),
+              "[FF]\r\nartist=Somebody\r\n0=Intro\r\n");
     ASSERT_TRUE(ini.write_string("FF", std::nullopt, std::nullopt, "cdplayer.ini"));
     EXPECT_EQ(*read_file(*files_, "C:\\WINDOWS\\CDPLAYER.INI", "C:\\"), "");
 }

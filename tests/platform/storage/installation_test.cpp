@@ -10,7 +10,7 @@ namespace orvix {
 namespace {
 
 class InstallationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto machine = MachineStorage::open(folder_.path());
         ASSERT_TRUE(machine) << machine.error().message;
@@ -34,9 +34,10 @@ TEST_F(InstallationTest, LaysOutTheSuitesKeysFilesAndDevices) {
         const char* type_key;
         const char* deck_switch;
     };
-    for (auto [type_key, deck_switch] : {Player{"AudioCD", "/cda"}, Player{"MixedModeCD", "/mix"},
-                                         Player{"VideoCD", "/dat"}, Player{"VMCD", "/vmcd"}, Player{"CDI", "/cdi"},
-                                         Player{"CDExtra", "/cde"}, Player{"PregapCD", "/pre"}}) {
+    for (auto [type_key, deck_switch] :
+         {Player{"AudioCD", "/cda"}, Player{"MixedModeCD", "/mix"}, Player{"VideoCD", "/dat"},
+          Player{"VMCD", "/vmcd"}, Player{"CDI", "/cdi"}, Player{"CDExtra", "/cde"},
+          Player{"PregapCD", "/pre"}}) {
         std::string command = std::string("C:\\ORVIX\\MDECK.EXE /play ") + deck_switch + " %1";
         EXPECT_EQ(text(HKEY_CURRENT_USER, suite + "\\Detector\\" + type_key + "\\Default", "Path"), command);
         EXPECT_EQ(text(HKEY_CURRENT_USER, suite + "\\Detector\\" + type_key + "\\Default", "Name"),
@@ -46,11 +47,13 @@ TEST_F(InstallationTest, LaysOutTheSuitesKeysFilesAndDevices) {
     EXPECT_EQ(text(HKEY_CLASSES_ROOT, "SoundRec\\shell\\open\\command", ""), "C:\\ORVIX\\MDECK.EXE -play %1");
     EXPECT_EQ(text(HKEY_CLASSES_ROOT, ".rmi", ""), "midfile");
     EXPECT_EQ(text(HKEY_CURRENT_USER, suite + "\\Detector\\Launch\\App0", "Parameters"), "");
-    EXPECT_EQ(text(HKEY_CURRENT_USER, suite + "\\Detector\\Launch\\App1", "Command line"), "C:\\ORVIX\\MDECK.EXE");
+    EXPECT_EQ(text(HKEY_CURRENT_USER, suite + "\\Detector\\Launch\\App1", "Command line"),
+              "C:\\ORVIX\\MDECK.EXE");
     EXPECT_EQ(text(HKEY_CURRENT_USER, suite + "\\appBrowser", "TypeUsed"), "01,02,00");
     EXPECT_EQ(text(HKEY_CURRENT_USER, suite + "\\appBrowser\\02", "ServerPath"),
               "C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE");
-    auto mixed = read_registry_value(machine_->registry(), HKEY_CURRENT_USER, suite + "\\Detector", "Mixed Mode Disc");
+    auto mixed =
+        read_registry_value(machine_->registry(), HKEY_CURRENT_USER, suite + "\\Detector", "Mixed Mode Disc");
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->type, REG_BINARY);
     EXPECT_EQ(mixed->data.size(), 1u);
@@ -68,7 +71,8 @@ TEST_F(InstallationTest, LaysOutTheSuitesKeysFilesAndDevices) {
 
 TEST_F(InstallationTest, InstallingAgainChangesNothing) {
     auto before = dump_registry(machine_->registry(), "HKCU\\Software");
-    ASSERT_TRUE(write_file(machine_->files(), "C:\\ORVIX\\MDECK.EXE", "C:\\", "real program") == ERROR_SUCCESS);
+    ASSERT_TRUE(write_file(machine_->files(), "C:\\ORVIX\\MDECK.EXE", "C:\\", "real program") ==
+                ERROR_SUCCESS);
     ASSERT_TRUE(install_suite(machine_->registry(), machine_->files()));
     EXPECT_EQ(*dump_registry(machine_->registry(), "HKCU\\Software"), *before);
     EXPECT_EQ(*read_file(machine_->files(), "C:\\ORVIX\\MDECK.EXE", "C:\\"), "real program");

@@ -62,15 +62,15 @@ TEST(MachineStorageTest, ACorruptMachineFolderGivesAClearError) {
          },
          "inconsistent"},
         {"drive C: is a file",
-         [](const std::filesystem::path& dir) { std::ofstream(dir / "c") << "not a folder"; },
-         "drive C:"},
+         [](const std::filesystem::path& dir) { std::ofstream(dir / "c") << "not a folder"; }, "drive C:"},
     };
     for (const auto& c : cases) {
         testing::TestFolder folder;
         c.spoil(folder.path());
         auto machine = MachineStorage::open(folder.path());
         ASSERT_FALSE(machine) << c.what;
-        EXPECT_NE(machine.error().message.find(c.message), std::string::npos) << c.what << ": " << machine.error().message;
+        EXPECT_NE(machine.error().message.find(c.message), std::string::npos)
+            << c.what << ": " << machine.error().message;
     }
 }
 

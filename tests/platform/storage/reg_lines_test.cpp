@@ -21,7 +21,8 @@ std::vector<std::string> split_scenario_line(std::string_view line) {
         std::string arg;
         if (line[i] == '"') {
             for (++i; i < line.size() && line[i] != '"'; ++i) {
-                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                    ++i;
                 arg += line[i];
             }
             ++i;
@@ -34,7 +35,7 @@ std::vector<std::string> split_scenario_line(std::string_view line) {
 }
 
 class RegLinesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto db = Database::open(folder_.path() / "machine.db");
         ASSERT_TRUE(db);
@@ -58,9 +59,10 @@ TEST_F(RegLinesTest, ADumpFedBackAsRegLinesGivesTheSameTree) {
     reg(suite, "@", "sz", "say \"hi\" \\\\server");
     reg(suite, "MouseInterval", "dword", "0x0A");
     reg(suite, "Empty", "sz", "");
-    reg("HKEY_CURRENT_USER\\Software\\Vantorel Tech\\Vantorel Orvix Suite\\1.0\\Detector", "PlayOnExit", "binary",
-        "01");
-    reg("hkcu\\Software\\Vantorel Tech\\Vantorel Orvix Suite\\1.0\\Detector", "Blob", "binary", "de ad,BE ef");
+    reg("HKEY_CURRENT_USER\\Software\\Vantorel Tech\\Vantorel Orvix Suite\\1.0\\Detector", "PlayOnExit",
+        "binary", "01");
+    reg("hkcu\\Software\\Vantorel Tech\\Vantorel Orvix Suite\\1.0\\Detector", "Blob", "binary",
+        "de ad,BE ef");
     reg("HKCU\\Software\\Vantorel Tech\\Vantorel Orvix Suite\\1.0\\Detector", "NoBytes", "binary", "");
 
     auto dump = dump_registry(*registry_, "HKCU\\Software\\Vantorel Tech");
@@ -94,11 +96,13 @@ TEST_F(RegLinesTest, BadArgumentsAndDeletions) {
         const char* data;
     };
     const Case bad[] = {
-        {"HKXX\\Software", "sz", "x"},   {"HKCU\\Software", "qword", "1"}, {"HKCU\\Software", "dword", "-1"},
-        {"HKCU\\Software", "dword", "4294967296"}, {"HKCU\\Software", "dword", "0x"}, {"HKCU\\Software", "binary", "0"},
+        {"HKXX\\Software", "sz", "x"},      {"HKCU\\Software", "qword", "1"},
+        {"HKCU\\Software", "dword", "-1"},  {"HKCU\\Software", "dword", "4294967296"},
+        {"HKCU\\Software", "dword", "0x"},  {"HKCU\\Software", "binary", "0"},
         {"HKCU\\Software", "binary", "0g"},
     };
-    for (const auto& c : bad) EXPECT_FALSE(parse_reg_arguments(c.path, "v", c.type, c.data)) << c.type << " " << c.data;
+    for (const auto& c : bad)
+        EXPECT_FALSE(parse_reg_arguments(c.path, "v", c.type, c.data)) << c.type << " " << c.data;
     auto max = parse_reg_arguments("HKLM\\X", "v", "dword", "4294967295");
     ASSERT_TRUE(max);
     EXPECT_EQ(max->data, reg_dword_data(0xFFFFFFFF));

@@ -11,7 +11,7 @@ namespace orvix {
 namespace {
 
 class RegeditTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(folder_.path() / "c" / "BACKUP");
         auto db = Database::open(folder_.path() / "machine.db");
@@ -50,33 +50,39 @@ TEST_F(RegeditTest, ExportThenImportRoundTripsAKeyTree) {
     set("Software\\Tree\\Sub", "Two lines", REG_SZ, reg_sz_data("a\r\nb"));
     set("Software\\Tree\\Sub\\Deeper", "Expand", REG_EXPAND_SZ, reg_sz_data("%windir%"));
     HKEY empty = 0;
-    ASSERT_EQ(registry_->create_key(HKEY_CURRENT_USER, "Software\\Tree\\EmptyKey", KEY_ALL_ACCESS, &empty, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        registry_->create_key(HKEY_CURRENT_USER, "Software\\Tree\\EmptyKey", KEY_ALL_ACCESS, &empty, nullptr),
+        ERROR_SUCCESS);
     registry_->close_key(empty);
     std::string before = tree_text(HKEY_CURRENT_USER, "Software\\Tree");
 
     std::string error;
-    ASSERT_EQ(run_regedit(*parse_regedit_command_line("-e \"C:\\BACKUP\\tree.reg\" HKEY_CURRENT_USER\\Software\\Tree"),
+    ASSERT_EQ(run_regedit(*parse_regedit_command_line(
+                              "-e \"C:\\BACKUP\\tree.reg\" HKEY_CURRENT_USER\\Software\\Tree"),
                           *registry_, *files_, "C:\\", &error),
               0)
         << error;
     auto text = read_file(*files_, "tree.reg", "C:\\BACKUP");
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->starts_with("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tree]\r\n@=\"default\"\r\n"
-                                  "\"Path \\\"quoted\\\"\"=\"C:\\\\ORVIX\\\\MDECK.EXE /play /cda %1\"\r\n"
-                                  "\"Count\"=dword:deadbeef\r\n\"Flag\"=hex:02\r\n\r\n"
-                                  "[HKEY_CURRENT_USER\\Software\\Tree\\Sub]\r\n\"Blob\"=hex:00,07,0e,"))
+    EXPECT_TRUE(
+        text->starts_with("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Tree]\r\n@=\"default\"\r\n"
+                          "\"Path \\\"quoted\\\"\"=\"C:\\\\ORVIX\\\\MDECK.EXE /play /cda %1\"\r\n"
+                          "\"Count\"=dword:deadbeef\r\n\"Flag\"=hex:02\r\n\r\n"
+                          "[HKEY_CURRENT_USER\\Software\\Tree\\Sub]\r\n\"Blob\"=hex:00,07,0e,"))
         << *text;
     EXPECT_NE(text->find(",\\\r\n  "), std::string::npos) << "long hex data continues on the next line";
     EXPECT_NE(text->find("\"Two lines\"=hex(1):61,0d,0a,62,00\r\n"), std::string::npos);
     EXPECT_NE(text->find("[HKEY_CURRENT_USER\\Software\\Tree\\EmptyKey]\r\n"), std::string::npos);
 
     ASSERT_EQ(registry_->delete_key(HKEY_CURRENT_USER, "Software\\Tree"), ERROR_SUCCESS);
-    ASSERT_EQ(run_regedit(std::vector<std::string>{"C:\\BACKUP\\TREE.REG"}, *registry_, *files_, "C:\\", &error), 0)
+    ASSERT_EQ(
+        run_regedit(std::vector<std::string>{"C:\\BACKUP\\TREE.REG"}, *registry_, *files_, "C:\\", &error), 0)
         << error;
     EXPECT_EQ(tree_text(HKEY_CURRENT_USER, "Software\\Tree"), before);
     // Importing again over the existing tree changes nothing.
-    ASSERT_EQ(run_regedit(*parse_regedit_command_line("/i \"BACKUP\\tree.reg\""), *registry_, *files_, "C:\\", &error), 0);
+    ASSERT_EQ(run_regedit(*parse_regedit_command_line("/i \"BACKUP\\tree.reg\""), *registry_, *files_, "C:\\",
+                          &error),
+              0);
     EXPECT_EQ(tree_text(HKEY_CURRENT_USER, "Software\\Tree"), before);
 }
 
@@ -107,12 +113,15 @@ TEST_F(RegeditTest, AMalformedScriptImportsNothingAndNamesTheLine) {
         std::string script = c.script[0] == '+' ? std::string(good) + (c.script + 1) : c.script;
         ASSERT_EQ(write_file(*files_, "C:\\BAD.REG", "C:\\", script), ERROR_SUCCESS);
         std::string error;
-        EXPECT_EQ(run_regedit(std::vector<std::string>{"-i", "C:\\BAD.REG"}, *registry_, *files_, "C:\\", &error), 1)
+        EXPECT_EQ(
+            run_regedit(std::vector<std::string>{"-i", "C:\\BAD.REG"}, *registry_, *files_, "C:\\", &error),
+            1)
             << script;
         EXPECT_NE(error.find("line " + std::to_string(c.line) + ":"), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
         HKEY key = 0;
-        EXPECT_EQ(registry_->open_key(HKEY_CURRENT_USER, "Software\\Bad", KEY_READ, &key), ERROR_FILE_NOT_FOUND)
+        EXPECT_EQ(registry_->open_key(HKEY_CURRENT_USER, "Software\\Bad", KEY_READ, &key),
+                  ERROR_FILE_NOT_FOUND)
             << "the valid lines before the fault were imported: " << script;
     }
 }
@@ -127,7 +136,8 @@ TEST_F(RegeditTest, CommandLineFormsAndFailures) {
     const Case cases[] = {
         {"", RegeditCommand::Action::Interactive, "", ""},
         {"-e \"C:\\Program Files\\Orvix\\is_acd.rbk\" HKEY_CLASSES_ROOT\\AudioCD\\shell\\play\\command",
-         RegeditCommand::Action::Export, "C:\\Program Files\\Orvix\\is_acd.rbk", "HKEY_CLASSES_ROOT\\AudioCD\\shell\\play\\command"},
+         RegeditCommand::Action::Export, "C:\\Program Files\\Orvix\\is_acd.rbk",
+         "HKEY_CLASSES_ROOT\\AudioCD\\shell\\play\\command"},
         {"/E x.reg HKEY_CURRENT_USER\\Software\\Vantorel Tech", RegeditCommand::Action::Export, "x.reg",
          "HKEY_CURRENT_USER\\Software\\Vantorel Tech"},
         {"-i \"C:\\Program Files\\Orvix\\is_acd.rbk\"", RegeditCommand::Action::Import,
@@ -146,9 +156,10 @@ TEST_F(RegeditTest, CommandLineFormsAndFailures) {
     }
 
     std::string error;
-    EXPECT_EQ(run_regedit(std::vector<std::string>{"-e", "C:\\MISSING.REG", "HKEY_CURRENT_USER\\Software\\None"},
-                          *registry_, *files_, "C:\\", &error),
-              1);
+    EXPECT_EQ(
+        run_regedit(std::vector<std::string>{"-e", "C:\\MISSING.REG", "HKEY_CURRENT_USER\\Software\\None"},
+                    *registry_, *files_, "C:\\", &error),
+        1);
     EXPECT_NE(error.find("does not exist"), std::string::npos);
     EXPECT_FALSE(file_exists(*files_, "C:\\MISSING.REG", "C:\\"));
     // A folder given as one argument stays one file name, whatever quotes it holds.
@@ -157,7 +168,9 @@ TEST_F(RegeditTest, CommandLineFormsAndFailures) {
                                                    "HKEY_CURRENT_USER\\Software\\None"},
                           *registry_, *files_, "C:\\", &error),
               1);
-    EXPECT_EQ(run_regedit(std::vector<std::string>{"-i", "C:\\no file.reg"}, *registry_, *files_, "C:\\", &error), 1);
+    EXPECT_EQ(
+        run_regedit(std::vector<std::string>{"-i", "C:\\no file.reg"}, *registry_, *files_, "C:\\", &error),
+        1);
     EXPECT_NE(error.find("error opening"), std::string::npos);
 }
 

@@ -9,7 +9,7 @@
 namespace orvix::testing {
 
 class TestFolder {
-public:
+  public:
     TestFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "orvix-storage-XXXXXX").string();
         char* made = mkdtemp(pattern.data());
@@ -23,7 +23,7 @@ public:
     TestFolder& operator=(const TestFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
