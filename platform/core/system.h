@@ -20,6 +20,7 @@
 
 #include "platform/core/result.h"
 #include "platform/core/types.h"
+#include "platform/core/win32_codes.h"
 
 namespace orvix {
 
@@ -151,11 +152,6 @@ struct ProcessEntry {
     Pid parent = 0;
     std::string exe_path;  // full path as the process was started, e.g. C:\ORVIX\MDECK.EXE
 };
-
-// Error numbers of the platform.
-inline constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;
-inline constexpr uint32_t ERROR_BAD_FORMAT = 11;
-inline constexpr uint32_t ERROR_INVALID_PARAMETER = 87;
 
 class Processes {
 public:

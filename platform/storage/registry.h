@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/result.h"
-#include "platform/storage/win32_codes.h"
+#include "platform/core/win32_codes.h"
 
 namespace orvix {
 

@@ -1,4 +1,4 @@
-// Win32 status numbers and constants of the emulated PC's storage services.
+// Win32 status numbers and constants of the emulated PC.
 //
 // The registry, the file system and the initialisation-file functions answer with the platform's own error
 // numbers, so code written against the platform reads the same here. Only the numbers the storage layer
@@ -17,6 +17,7 @@ inline constexpr WinError ERROR_PATH_NOT_FOUND = 3;
 inline constexpr WinError ERROR_TOO_MANY_OPEN_FILES = 4;
 inline constexpr WinError ERROR_ACCESS_DENIED = 5;
 inline constexpr WinError ERROR_INVALID_HANDLE = 6;
+inline constexpr WinError ERROR_BAD_FORMAT = 11;
 inline constexpr WinError ERROR_NOT_ENOUGH_MEMORY = 8;
 inline constexpr WinError ERROR_INVALID_DRIVE = 15;
 inline constexpr WinError ERROR_NOT_READY = 21;
