@@ -52,6 +52,9 @@ T& device(T* d) {
 }
 }  // namespace
 
+Registry& Machine::registry() { return device(devices_.registry); }
+FileSystem& Machine::files() { return device(devices_.files); }
+IniFiles& Machine::ini() { return device(devices_.ini); }
 Mci& Machine::mci() { return device(devices_.mci); }
 Mixer& Machine::mixer() { return device(devices_.mixer); }
 Sound& Machine::sound() { return device(devices_.sound); }

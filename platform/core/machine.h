@@ -36,6 +36,8 @@ struct StartInfo {
     std::string command_line;  // as given to create_process
     std::string arguments;     // what follows the program's name, leading blanks removed
     int show = SW_SHOWNORMAL;
+    // Set when the process was started with separate arguments: the program takes these, not the text.
+    std::optional<std::vector<std::string>> argv;
 };
 
 using ProgramMain = std::function<int(const StartInfo&)>;
@@ -141,6 +143,9 @@ public:
     Modules& modules() override { return *this; }
     Dialogs& dialogs() override { return *this; }
     Time& time() override { return *this; }
+    Registry& registry() override;
+    FileSystem& files() override;
+    IniFiles& ini() override;
     Mci& mci() override;
     Mixer& mixer() override;
     Sound& sound() override;
@@ -148,12 +153,15 @@ public:
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
     struct Devices {
+        Registry* registry = nullptr;
+        FileSystem* files = nullptr;
+        IniFiles* ini = nullptr;
         Mci* mci = nullptr;
         Mixer* mixer = nullptr;
         Sound* sound = nullptr;
         Input* input = nullptr;
     };
-    void set_devices(Devices devices) { devices_ = devices; }
+    Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
 
 protected:
@@ -211,6 +219,11 @@ private:
     // --- Processes ---
     Result<ProcessInfo, uint32_t> create_process(std::string_view command_line, int show,
                                                  std::optional<std::string> current_dir) override;
+    Result<ProcessInfo, uint32_t> create_process_with_arguments(std::string_view exe, std::vector<std::string> args,
+                                                                int show,
+                                                                std::optional<std::string> current_dir) override;
+    Result<ProcessInfo, uint32_t> start_process(std::string_view command_line, std::optional<std::vector<std::string>> argv,
+                                                int show, std::optional<std::string> current_dir);
     uint32_t wait_for_input_idle(Pid pid, uint32_t timeout_ms) override;
     uint32_t wait_for_process(Pid pid, uint32_t timeout_ms) override;
     std::optional<int> get_exit_code(Pid pid, bool* known) const override;

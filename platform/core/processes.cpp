@@ -86,6 +86,21 @@ static Process* find(const std::map<Pid, std::unique_ptr<Process>>& table, Pid p
 
 Result<ProcessInfo, uint32_t> Machine::create_process(std::string_view command_line, int show,
                                                       std::optional<std::string> current_dir) {
+    return start_process(command_line, std::nullopt, show, std::move(current_dir));
+}
+
+Result<ProcessInfo, uint32_t> Machine::create_process_with_arguments(std::string_view exe,
+                                                                     std::vector<std::string> args, int show,
+                                                                     std::optional<std::string> current_dir) {
+    // The transcript shows a readable command line; the child gets the arguments themselves.
+    std::string line = "\"" + std::string(exe) + "\"";
+    for (const auto& a : args) line += " " + (a.find_first_of(" \"") == std::string::npos && !a.empty() ? a : "\"" + a + "\"");
+    return start_process(line, std::move(args), show, std::move(current_dir));
+}
+
+Result<ProcessInfo, uint32_t> Machine::start_process(std::string_view command_line,
+                                                     std::optional<std::vector<std::string>> argv, int show,
+                                                     std::optional<std::string> current_dir) {
     const ParsedCommand cmd = parse_command_line(command_line);
     if (cmd.exe.empty()) {
         record("launch-failed", Transcript::quote(command_line));
@@ -124,7 +139,7 @@ Result<ProcessInfo, uint32_t> Machine::create_process(std::string_view command_l
     module_acquire(p->program_key);
     record("start", std::to_string(p->pid) + " " + p->display_name + " " + Transcript::quote(command_line));
 
-    StartInfo info{std::string(command_line), cmd.arguments, show};
+    StartInfo info{std::string(command_line), cmd.arguments, show, std::move(argv)};
     p->thread = spawn_thread(p->display_name, p, [this, p, prog, info] { run_process(p, prog, info); });
     return ProcessInfo{p->pid, p->thread->id()};
 }

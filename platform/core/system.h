@@ -160,6 +160,11 @@ public:
     // `current_dir`, or the caller's.
     virtual Result<ProcessInfo, uint32_t> create_process(std::string_view command_line, int show,
                                                          std::optional<std::string> current_dir = {}) = 0;
+    // Starts the program `exe` with arguments that stay separate: the child receives them exactly as given,
+    // whatever characters they hold (no re-splitting of a joined command line).
+    virtual Result<ProcessInfo, uint32_t> create_process_with_arguments(std::string_view exe,
+                                                                        std::vector<std::string> args, int show,
+                                                                        std::optional<std::string> current_dir = {}) = 0;
     // Waits until the process first waits for input with nothing to do; WAIT_TIMEOUT or WAIT_FAILED otherwise.
     virtual uint32_t wait_for_input_idle(Pid pid, uint32_t timeout_ms) = 0;
     virtual uint32_t wait_for_process(Pid pid, uint32_t timeout_ms) = 0;
@@ -210,7 +215,10 @@ public:
     virtual bool time_kill_event(uint32_t id) = 0;
 };
 
-// Devices of the emulated PC, declared in platform/media.
+// Services of the emulated PC declared elsewhere: storage in platform/storage, devices in platform/media.
+class Registry;
+class FileSystem;
+class IniFiles;
 class Mci;
 class Mixer;
 class Sound;
@@ -224,6 +232,11 @@ public:
     virtual Modules& modules() = 0;
     virtual Dialogs& dialogs() = 0;
     virtual Time& time() = 0;
+    virtual Registry& registry() = 0;
+    // Paths relative to a process's current directory are resolved against the directory the caller gives
+    // (processes().get_current_directory()).
+    virtual FileSystem& files() = 0;
+    virtual IniFiles& ini() = 0;
     virtual Mci& mci() = 0;
     virtual Mixer& mixer() = 0;
     virtual Sound& sound() = 0;

@@ -12,7 +12,11 @@ Media install_media(Machine& machine, MediaConfig config) {
     auto notices = std::make_shared<DeviceNotices>(machine);
     auto cd = install_cd_audio(*mci, std::move(config.drives));
     install_wave_audio(*mci, *sound);
-    machine.set_devices({mci.get(), mixer.get(), sound.get(), input.get()});
+    auto& devices = machine.devices();
+    devices.mci = mci.get();
+    devices.mixer = mixer.get();
+    devices.sound = sound.get();
+    devices.input = input.get();
     Media media{mci.get(), mixer.get(), sound.get(), input.get(), notices.get()};
     for (std::shared_ptr<void> owned : {std::shared_ptr<void>(mci), std::shared_ptr<void>(mixer),
                                         std::shared_ptr<void>(sound), std::shared_ptr<void>(input),

@@ -10,9 +10,10 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvix run [--record WAVE] FILE\n"
+    "usage: orvix run [--machine DIR] [--record WAVE] FILE\n"
     "                           boot a fresh emulated PC, carry out the scenario in FILE and print the\n"
     "                           transcript (exit 0: every expect held, 1: an expect failed, 2: bad line);\n"
+    "                           --machine keeps the PC (registry, drive C:) in DIR between runs;\n"
     "                           --record mixes every sound the run plays into the wave file WAVE\n"
     "       orvix links [--base URL] FILE...\n"
     "                           extract the numbered links of HTML pages (docs/links.md)\n"
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
     if (args[0] == "run") {
         orvix::ScenarioOptions options;
         size_t i = 1;
-        if (i + 1 < args.size() && args[i] == "--record") {
-            options.record_path = args[i + 1];
+        while (i + 1 < args.size() && (args[i] == "--record" || args[i] == "--machine")) {
+            (args[i] == "--record" ? options.record_path : options.machine_folder) = args[i + 1];
             i += 2;
         }
         if (args.size() != i + 1) {

@@ -1,23 +1,64 @@
 #include "tools/orvix/pc.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 
+#include "platform/storage/file_system.h"
+#include "platform/storage/installation.h"
 #include "tools/orvix/suite_install.h"
 
 namespace orvix {
 
-Pc::Pc(const PcConfig& config) : config_(config), machine_(std::make_unique<Machine>(config.machine)) {
+Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
+    std::unique_ptr<Pc> pc(new Pc(config));
+    std::filesystem::path folder = config.machine_folder;
+    if (folder.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvix-machine-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return unexpected(std::string("cannot make a temporary machine folder"));
+        pc->temporary_folder_ = folder = pattern;
+    }
+    auto storage = MachineStorage::open(folder);
+    if (!storage) return unexpected("machine folder " + folder.string() + ": " + storage.error().message);
+    pc->storage_ = std::move(*storage);
+    if (pc->storage_->created()) {
+        auto installed = install_suite(pc->storage_->registry(), pc->storage_->files());
+        if (!installed) return unexpected("installing the suite: " + installed.error());
+    }
+
+    pc->machine_ = std::make_unique<Machine>(config.machine);
+    Machine& m = *pc->machine_;
+    auto& devices = m.devices();
+    devices.registry = &pc->storage_->registry();
+    devices.files = &pc->storage_->files();
+    devices.ini = &pc->storage_->ini();
+    FileSystem& files = pc->storage_->files();
+    m.set_executable_check([&files](const std::string& path) { return file_exists(files, path, "C:\\"); });
+
     MediaConfig media;
     media.mixer = config.mixer;
-    media_ = install_media(*machine_, media);
+    media.reader = [&files](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+        auto text = read_file(files, path, "C:\\");
+        if (!text) return std::nullopt;
+        return std::vector<uint8_t>(text->begin(), text->end());
+    };
+    pc->media_ = install_media(m, std::move(media));
     if (!config.record_path.empty()) {
-        recorder_ = std::make_shared<SoundRecorder>();
-        media_.sound->record_into(recorder_);
+        pc->recorder_ = std::make_shared<SoundRecorder>();
+        pc->media_.sound->record_into(pc->recorder_);
     }
-    install_suite_programs(*machine_);
+    install_suite_programs(m);
+    return pc;
 }
 
-Pc::~Pc() = default;
+Pc::~Pc() {
+    machine_.reset();  // its threads may still touch storage while they unwind
+    storage_.reset();
+    if (!temporary_folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporary_folder_, ignored);
+    }
+}
 
 bool Pc::finish_recording(std::string* error) {
     if (!recorder_) return true;

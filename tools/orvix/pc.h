@@ -1,35 +1,46 @@
-// The emulated PC that `orvix` boots: the core machine with its devices and the installed suite.
+// The emulated PC that `orvix` boots: the core machine with its storage, its devices and the installed suite.
 //
-// Everything a scenario's set-up lines choose is in PcConfig; boot() builds the machine from it. The host
-// side of the devices (the mixer another program changes, the sound recording of a run) is reached here.
+// Everything a scenario's set-up lines choose is in PcConfig; boot() builds the machine from it. A machine
+// folder keeps the registry and drive C: between runs; without one, a fresh temporary folder is used and
+// removed afterwards. The host side of the devices (the mixer another program changes, the sound recording
+// of a run) is reached here.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/core/machine.h"
+#include "platform/core/result.h"
 #include "platform/media/media.h"
+#include "platform/storage/machine_storage.h"
 
 namespace orvix {
 
 struct PcConfig {
     MachineConfig machine;
     bool mixer = true;
-    std::string record_path;  // when set, everything played is mixed into this wave file
+    std::string machine_folder;  // empty: a fresh temporary machine
+    std::string record_path;     // when set, everything played is mixed into this wave file
 };
 
 class Pc {
 public:
-    explicit Pc(const PcConfig& config);
+    static Result<std::unique_ptr<Pc>, std::string> boot(const PcConfig& config);
     ~Pc();
 
     Machine& machine() { return *machine_; }
     Media& media() { return media_; }
+    MachineStorage& storage() { return *storage_; }
     // Writes the recording of the run, if one was asked for; false when the file cannot be written.
     bool finish_recording(std::string* error);
 
 private:
+    explicit Pc(const PcConfig& config) : config_(config) {}
+
     PcConfig config_;
+    std::filesystem::path temporary_folder_;
+    std::unique_ptr<MachineStorage> storage_;
     std::unique_ptr<Machine> machine_;
     Media media_;
     std::shared_ptr<SoundRecorder> recorder_;

@@ -9,6 +9,8 @@
 
 #include "platform/core/machine.h"
 #include "platform/media/media.h"
+#include "platform/storage/reg_lines.h"
+#include "platform/storage/file_system.h"
 #include "tools/orvix/pc.h"
 
 namespace orvix {
@@ -122,22 +124,27 @@ struct Scenario::State {
 
     State(std::ostream& o, std::ostream& e, ScenarioOptions opts) : out(o), err(e), options(std::move(opts)) {
         config.record_path = options.record_path;
+        config.machine_folder = options.machine_folder;
     }
+
+    // A failed line: the reason, to be reported with file and line number.
+    using Outcome = std::optional<std::string>;
 
     const std::vector<std::string>& lines() const {
         return machine ? machine->transcript().lines() : empty_transcript;
     }
 
-    void boot() {
-        if (machine) return;
-        pc = std::make_unique<Pc>(config);
+    Outcome boot() {
+        if (machine) return std::nullopt;
+        auto booted = Pc::boot(config);
+        if (!booted) return "cannot boot: " + booted.error();
+        pc = std::move(*booted);
         machine = &pc->machine();
         machine->transcript().set_sink([this](const std::string& line) { out << line << '\n'; });
         if (options.install) options.install(*machine);
+        return std::nullopt;
     }
 
-    // A failed line: the reason, to be reported with file and line number.
-    using Outcome = std::optional<std::string>;
     using Handler = Outcome (State::*)(const ScenarioLine&);
     enum class Phase { setup, running, any };
     struct Command {
@@ -154,6 +161,10 @@ struct Scenario::State {
             {"mixerset", {&State::cmd_mixerset, Phase::running, 2, 2}},
             {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},
             {"boot", {&State::cmd_boot, Phase::any, 0, 0}},
+            {"reg", {&State::cmd_reg, Phase::running, 4, 4}},
+            {"regdel", {&State::cmd_regdel, Phase::running, 1, 2}},
+            {"file", {&State::cmd_file, Phase::running, 2, SIZE_MAX}},
+            {"dump", {&State::cmd_dump, Phase::running, 2, 2}},
             {"run", {&State::cmd_run, Phase::running, 1, SIZE_MAX}},
             {"wait", {&State::cmd_wait, Phase::running, 1, 1}},
             {"answer", {&State::cmd_answer, Phase::running, 1, 2}},
@@ -176,7 +187,7 @@ struct Scenario::State {
         if (c.phase == Phase::setup && machine) return line.command + " configures the machine: it must come before boot";
         if (c.phase == Phase::running) {
             if (stopped) return line.command + " after quit: the PC is off";
-            boot();
+            if (Outcome failed = boot()) return failed;
         }
         Outcome result = (this->*c.handler)(line);
         if (!result && machine && !stopped) machine->run_ready();
@@ -225,7 +236,51 @@ struct Scenario::State {
 
     Outcome cmd_boot(const ScenarioLine&) {
         if (machine) return "the PC is already running";
-        boot();
+        return boot();
+    }
+
+    Outcome cmd_reg(const ScenarioLine& l) {
+        auto assignment = parse_reg_arguments(l.args[0], l.args[1], l.args[2], l.args[3]);
+        if (!assignment) return "reg: " + assignment.error();
+        auto applied = apply_reg(pc->storage().registry(), *assignment);
+        if (!applied) return "reg: " + applied.error();
+        return std::nullopt;
+    }
+
+    Outcome cmd_regdel(const ScenarioLine& l) {
+        auto done = apply_regdel(pc->storage().registry(), l.args[0],
+                                 l.args.size() > 1 ? std::optional<std::string_view>(l.args[1]) : std::nullopt);
+        if (!done) return "regdel: " + done.error();
+        return std::nullopt;
+    }
+
+    Outcome cmd_file(const ScenarioLine& l) {
+        std::string text, error;
+        if (!rest_argument(l.rest, 1, text, error)) return "file: " + error;
+        // "\n" in the text stands for a line break.
+        std::string contents;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+                contents += "\r\n";
+                ++i;
+            } else {
+                contents += text[i];
+            }
+        }
+        // Folders on the way are made as needed.
+        FileSystem& files = pc->storage().files();
+        for (size_t slash = l.args[0].find('\\', 3); slash != std::string::npos; slash = l.args[0].find('\\', slash + 1))
+            files.create_directory(l.args[0].substr(0, slash), "C:\\");
+        const WinError e = write_file(files, l.args[0], "C:\\", contents);
+        if (e != ERROR_SUCCESS) return "file: cannot write " + l.args[0] + " (error " + std::to_string(e) + ")";
+        return std::nullopt;
+    }
+
+    Outcome cmd_dump(const ScenarioLine& l) {
+        if (l.args[0] != "registry") return "dump knows registry";
+        auto lines = dump_registry(pc->storage().registry(), l.args[1]);
+        if (!lines) return "dump registry: " + lines.error();
+        for (const auto& line : *lines) machine->record("reg", line);
         return std::nullopt;
     }
 

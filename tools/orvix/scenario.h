@@ -37,6 +37,8 @@ struct ScenarioOptions {
     std::function<void(Machine&)> install;
     // Mix everything played into this wave file.
     std::string record_path;
+    // Keep the machine (registry, drive C:) in this folder; empty: a fresh temporary machine.
+    std::string machine_folder;
 };
 
 class Scenario {

@@ -1,10 +1,35 @@
 #include "tools/orvix/suite_install.h"
 
 #include "platform/core/machine.h"
+#include "platform/storage/regedit.h"
 
 namespace orvix {
 
-void install_suite_programs(Machine&) {
+namespace {
+
+// The system's registry editor, in its command-line forms; errors are shown as the editor shows them.
+int regedit_main(const StartInfo& start) {
+    System& s = sys();
+    const std::string cwd = s.processes().get_current_directory();
+    auto command = start.argv ? parse_regedit_arguments(*start.argv) : parse_regedit_command_line(start.arguments);
+    std::string error;
+    int code = 1;
+    bool silent = false;
+    if (!command) {
+        error = command.error();
+    } else {
+        silent = command->silent;
+        code = run_regedit(*command, s.registry(), s.files(), cwd, &error);
+    }
+    if (code != 0 && !silent && !error.empty()) s.dialogs().message_box(0, error, "Registry Editor", MB_OK);
+    return code;
+}
+
+}  // namespace
+
+void install_suite_programs(Machine& machine) {
+    // The system's own programs the suite starts.
+    machine.add_program(Program{"REGEDIT.EXE", "regedit", "C:\\WINDOWS", {}, regedit_main});
     // The suite's programs register here as they are built.
 }
 

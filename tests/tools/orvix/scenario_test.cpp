@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/machine.h"
+#include "platform/storage/file_system.h"
 
 namespace orvix {
 namespace {
@@ -66,6 +67,9 @@ Outcome run_scenario(const std::string& text) {
     std::ostringstream out, err;
     ScenarioOptions options;
     options.install = [](Machine& m) {
+        m.files().create_directory("C:\\TEST", "C:\\");
+        write_file(m.files(), "C:\\TEST\\ASKER.EXE", "C:\\", "");
+        write_file(m.files(), "C:\\WINDOWS\\NOTEPAD.EXE", "C:\\", "");
         // A program that asks a question after a while, so that answers and time can be seen.
         m.add_program(Program{"ASKER.EXE", "asker", "C:\\TEST", {}, [](const StartInfo& s) {
                                   sys().time().sleep(250);
