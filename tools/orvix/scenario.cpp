@@ -18,9 +18,11 @@ namespace orvix {
 bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string& error) {
     std::vector<std::string> words;
     size_t i = 0;
-    while (true) {
+    bool ok = true;
+    while (ok) {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
         if (i >= text.size()) break;
+        const size_t word_start = i;
         std::string word;
         if (text[i] == '"') {
             ++i;
@@ -40,13 +42,12 @@ bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string&
                 word += c;
                 ++i;
             }
-            if (!closed) {
-                error = "unterminated quoted text";
-                return false;
-            }
-            if (i < text.size() && text[i] != ' ' && text[i] != '\t') {
-                error = "a quoted text must be followed by a blank";
-                return false;
+            if (!closed) error = "unterminated quoted text";
+            else if (i < text.size() && text[i] != ' ' && text[i] != '\t') error = "a quoted text must be followed by a blank";
+            if (!error.empty()) {
+                line.unparsed = std::string(text.substr(word_start));
+                ok = false;
+                break;
             }
         } else {
             while (i < text.size() && text[i] != ' ' && text[i] != '\t') word += text[i++];
@@ -61,7 +62,7 @@ bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string&
     const size_t b = rest.find_first_not_of(" \t");
     const size_t e = rest.find_last_not_of(" \t");
     line.rest = b == std::string_view::npos ? std::string() : std::string(rest.substr(b, e - b + 1));
-    return true;
+    return ok;
 }
 
 bool rest_argument(std::string_view rest, size_t skip, std::string& out, std::string& error) {
@@ -385,7 +386,14 @@ struct Scenario::State {
             ScenarioLine line;
             line.number = number;
             std::string error;
-            if (!split_scenario_line(raw, line, error)) return fail(number, error);
+            if (!split_scenario_line(raw, line, error)) {
+                // The last argument of these commands may be any text up to the end of the line.
+                static const char* const kRawLast[] = {"run", "file", "expect", "expect-not", "expect-count"};
+                bool raw_last = false;
+                for (const char* c : kRawLast) raw_last = raw_last || line.command == c;
+                if (!raw_last) return fail(number, error);
+                line.args.push_back(line.unparsed);
+            }
             if (Outcome failure = execute(line)) return fail(number, *failure);
             if (end == text.size()) break;
         }

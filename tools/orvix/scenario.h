@@ -23,6 +23,7 @@ struct ScenarioLine {
     std::string command;
     std::vector<std::string> args;
     std::string rest;  // the text after the command word, blanks at both ends removed
+    std::string unparsed;  // after a split error: the text from the word that could not be split
 };
 
 // Splits a line; an unterminated quote is an error (the message says so).

@@ -131,7 +131,7 @@ TEST(ScenarioRun, BadLinesStopTheRunWithFileLineAndReason) {
     };
     const Case cases[] = {
         {"wait 10\nfrobnicate 3\nrun ASKER.EXE\n", "t.scn:2: unknown command \"frobnicate\""},
-        {"run \"C:\\TEST\n", "t.scn:1: unterminated quoted text"},
+        {"answer \"Yes\n", "t.scn:1: unterminated quoted text"},
         {"wait soon\n", "t.scn:1: wait needs a number of milliseconds"},
         {"boot\nuptime 5\n", "t.scn:2: uptime configures the machine: it must come before boot"},
         {"answer Maybe\n", "t.scn:1: unknown answer \"Maybe\""},
