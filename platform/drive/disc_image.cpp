@@ -304,8 +304,10 @@ struct TreeLoader {
         if (!listed) return unexpected(listed.error());
         std::vector<FolderEntry> list = std::move(*listed);
         // Host listings come in any order; the disc's order must not depend on the host.
-        std::sort(list.begin(), list.end(),
-                  [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+        std::sort(list.begin(), list.end(), [](const FolderEntry& a, const FolderEntry& b) {
+            const std::string ua = to_upper(a.name), ub = to_upper(b.name);
+            return ua != ub ? ua < ub : a.name < b.name;
+        });
         for (size_t i = 1; i < list.size(); ++i)
             if (equals_no_case(list[i - 1].name, list[i].name))
                 return unexpected(host + ": \"" + list[i - 1].name + "\" and \"" + list[i].name +

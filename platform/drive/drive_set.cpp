@@ -13,7 +13,7 @@ Result<CdDrive*, std::string> DriveSet::add_drive(DriveConfig config) {
     if (drives_.size() >= kMaxDrives)
         return unexpected(std::string("a machine holds at most 8 CD-ROM drives"));
     const size_t i = drives_.size();
-    config.address = ScsiAddress{static_cast<uint8_t>(1 + i / 2), static_cast<uint8_t>(i % 2), 0};
+    config.address = ScsiAddress{1, static_cast<uint8_t>(i), 0};
     drives_.push_back(std::make_unique<CdDrive>(clock_, std::move(config)));
     return drives_.back().get();
 }

@@ -2,8 +2,9 @@
 //
 // Drives are added in configuration order and get their SCSI addresses here, so the layout is fixed and
 // documented: host adapter 0 carries the fixed disk (target 0, LUN 0, device type 0); CD-ROM drive i (counted
-// from 0 in the order added) sits on host adapter 1 + i / 2, target i % 2, LUN 0. The drive search of the
-// service therefore meets a device of another type on adapter 0 before it finds a CD-ROM drive.
+// from 0 in the order added) sits on host adapter 1, target i, LUN 0. Target ids are unique across adapters
+// because the registry gives only target and LUN and the drive search takes the first adapter with a CD-ROM
+// drive there; the search for the first drive still meets a device of another type on adapter 0.
 // The set also carries the 16-bit helper's drive reset.
 #pragma once
 
@@ -37,8 +38,8 @@ class DriveSet {
     CdDrive& operator[](size_t i) { return *drives_[i]; }
     const CdDrive& operator[](size_t i) const { return *drives_[i]; }
 
-    // Number of host adapters: the fixed disk's, and one for every two CD-ROM drives.
-    uint8_t host_adapter_count() const { return static_cast<uint8_t>(1 + (drives_.size() + 1) / 2); }
+    // Number of host adapters: the fixed disk's, and the CD-ROM drives' once there is one.
+    uint8_t host_adapter_count() const { return drives_.empty() ? 1 : 2; }
     // The peripheral device type at an address, or nothing when no device answers there.
     std::optional<uint8_t> device_type_at(ScsiAddress address) const;
 
