@@ -59,6 +59,7 @@ Mci& Machine::mci() { return device(devices_.mci); }
 Mixer& Machine::mixer() { return device(devices_.mixer); }
 Sound& Machine::sound() { return device(devices_.sound); }
 Input& Machine::input() { return device(devices_.input); }
+drive::Aspi& Machine::aspi() { return device(devices_.aspi); }
 
 void Machine::add_program(Program program) {
     std::string key = to_lower(program.exe_name);

@@ -150,6 +150,7 @@ public:
     Mixer& mixer() override;
     Sound& sound() override;
     Input& input() override;
+    drive::Aspi& aspi() override;
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
     struct Devices {
@@ -160,6 +161,7 @@ public:
         Mixer* mixer = nullptr;
         Sound* sound = nullptr;
         Input* input = nullptr;
+        drive::Aspi* aspi = nullptr;
     };
     Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }

@@ -223,6 +223,9 @@ class Mci;
 class Mixer;
 class Sound;
 class Input;
+namespace drive {
+class Aspi;
+}
 
 class System {
 public:
@@ -241,6 +244,8 @@ public:
     virtual Mixer& mixer() = 0;
     virtual Sound& sound() = 0;
     virtual Input& input() = 0;
+    // The SCSI layer of the CD-ROM drives: the ASPI library's calls and the ASPI device.
+    virtual drive::Aspi& aspi() = 0;
 
     // Per-process storage for a library or program: one T per process, created on first use.
     template <typename T>

@@ -116,6 +116,7 @@ class Aspi {
     Aspi(DriveSet& drives, AspiOptions options) : drives_(drives), options_(options) {}
 
     bool library_present() const { return options_.library_present; }
+    DriveSet& drives() { return drives_; }
     bool device_present() const { return options_.device_present; }
 
     uint32_t GetASPI32SupportInfo() const;

@@ -6,6 +6,7 @@
 
 #include "platform/storage/file_system.h"
 #include "platform/storage/installation.h"
+#include "tools/orvix/installation_data.h"
 #include "tools/orvix/suite_install.h"
 
 namespace orvix {
@@ -24,6 +25,10 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     if (pc->storage_->created()) {
         auto installed = install_suite(pc->storage_->registry(), pc->storage_->files());
         if (!installed) return unexpected("installing the suite: " + installed.error());
+        for (const auto& f : installation_files()) {
+            if (write_file(pc->storage_->files(), f.path, "C:\\", f.contents) != ERROR_SUCCESS)
+                return unexpected("installing " + f.path);
+        }
     }
 
     pc->machine_ = std::make_unique<Machine>(config.machine);
@@ -32,11 +37,24 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     devices.registry = &pc->storage_->registry();
     devices.files = &pc->storage_->files();
     devices.ini = &pc->storage_->ini();
-    FileSystem& files = pc->storage_->files();
+    EmulatedFileSystem& files = pc->storage_->files();
     m.set_executable_check([&files](const std::string& path) { return file_exists(files, path, "C:\\"); });
+
+    // The drives first: the media devices play on them.
+    auto notices = std::make_shared<DeviceNotices>(m);
+    m.keep(notices);
+    pc->bay_ = std::make_unique<DriveBay>(m, files, *notices, folder / "discs", config.aspi);
+    std::vector<drive::DriveConfig> drives = config.drives;
+    if (drives.empty()) drives.push_back(*drive::drive_config_for('E', drive::default_drive_model().product));
+    for (auto& d : drives) {
+        auto added = pc->bay_->add(d);
+        if (!added) return unexpected("drive " + std::string(1, d.letter) + ": " + added.error());
+    }
+    pc->bay_->install(pc->storage_->registry());
 
     MediaConfig media;
     media.mixer = config.mixer;
+    media.drives = pc->bay_->audio_drives();
     media.reader = [&files](const std::string& path) -> std::optional<std::vector<uint8_t>> {
         auto text = read_file(files, path, "C:\\");
         if (!text) return std::nullopt;
@@ -52,7 +70,8 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
 }
 
 Pc::~Pc() {
-    machine_.reset();  // its threads may still touch storage while they unwind
+    machine_.reset();  // its threads may still touch storage and drives while they unwind
+    bay_.reset();
     storage_.reset();
     if (!temporary_folder_.empty()) {
         std::error_code ignored;

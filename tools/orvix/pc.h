@@ -13,13 +13,19 @@
 #include "platform/core/machine.h"
 #include "platform/core/result.h"
 #include "platform/media/media.h"
+#include "platform/drive/aspi.h"
+#include "platform/drive/cd_drive.h"
 #include "platform/storage/machine_storage.h"
+#include "tools/orvix/drive_bay.h"
 
 namespace orvix {
 
 struct PcConfig {
     MachineConfig machine;
     bool mixer = true;
+    // The CD-ROM drives; without any, the PC has one drive E: of the default model.
+    std::vector<drive::DriveConfig> drives;
+    drive::AspiOptions aspi;
     std::string machine_folder;  // empty: a fresh temporary machine
     std::string record_path;     // when set, everything played is mixed into this wave file
 };
@@ -32,6 +38,7 @@ public:
     Machine& machine() { return *machine_; }
     Media& media() { return media_; }
     MachineStorage& storage() { return *storage_; }
+    DriveBay& bay() { return *bay_; }
     // Writes the recording of the run, if one was asked for; false when the file cannot be written.
     bool finish_recording(std::string* error);
 
@@ -43,6 +50,7 @@ private:
     std::unique_ptr<MachineStorage> storage_;
     std::unique_ptr<Machine> machine_;
     Media media_;
+    std::unique_ptr<DriveBay> bay_;
     std::shared_ptr<SoundRecorder> recorder_;
 };
 

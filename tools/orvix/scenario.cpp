@@ -159,6 +159,13 @@ struct Scenario::State {
         static const std::map<std::string, Command> table = {
             {"uptime", {&State::cmd_uptime, Phase::setup, 1, 1}},
             {"mixer", {&State::cmd_mixer, Phase::setup, 1, 1}},
+            {"drive", {&State::cmd_drive, Phase::setup, 2, 6}},
+            {"plaindrive", {&State::cmd_plaindrive, Phase::setup, 1, 1}},
+            {"disc", {&State::cmd_disc, Phase::running, 2, 2}},
+            {"tray", {&State::cmd_tray, Phase::running, 2, 2}},
+            {"remove", {&State::cmd_remove, Phase::running, 1, 1}},
+            {"remote", {&State::cmd_remote, Phase::running, 1, 3}},
+            {"panel", {&State::cmd_panel, Phase::running, 2, 3}},
             {"mixerset", {&State::cmd_mixerset, Phase::running, 2, 2}},
             {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},
             {"boot", {&State::cmd_boot, Phase::any, 0, 0}},
@@ -209,6 +216,100 @@ struct Scenario::State {
             return "screen needs a width and a height in pixels";
         config.machine.screen_width = static_cast<int>(w);
         config.machine.screen_height = static_cast<int>(h);
+        return std::nullopt;
+    }
+
+    static std::optional<char> drive_letter(const std::string& word) {
+        if (word.size() != 2 || word[1] != ':') return std::nullopt;
+        const char c = static_cast<char>(word[0] & ~0x20);
+        if (c < 'C' || c > 'Z') return std::nullopt;
+        return c;
+    }
+
+    Outcome cmd_drive(const ScenarioLine& l) {
+        auto letter = drive_letter(l.args[0]);
+        if (!letter) return "drive needs a letter C: to Z: first";
+        std::string revision;
+        std::optional<bool> autoinsert;
+        for (size_t i = 2; i < l.args.size(); i += 2) {
+            if (i + 1 >= l.args.size()) return "drive: " + l.args[i] + " needs a value";
+            if (l.args[i] == "rev") revision = l.args[i + 1];
+            else if (l.args[i] == "autoinsert" && (l.args[i + 1] == "0" || l.args[i + 1] == "1")) autoinsert = l.args[i + 1] == "1";
+            else return "drive: unknown option " + l.args[i] + " (rev REV, autoinsert 0|1)";
+        }
+        auto config = drive::drive_config_for(*letter, l.args[1], revision);
+        if (!config) return "drive: unknown model " + l.args[1];
+        if (autoinsert) config->auto_insert_notification = *autoinsert;
+        return add_drive_config(*config);
+    }
+
+    Outcome cmd_plaindrive(const ScenarioLine& l) {
+        auto letter = drive_letter(l.args[0]);
+        if (!letter) return "plaindrive needs a letter C: to Z:";
+        return add_drive_config(*drive::drive_config_for(*letter, drive::plain_drive_model().product));
+    }
+
+    Outcome add_drive_config(drive::DriveConfig config) {
+        for (const auto& d : this->config.drives)
+            if (d.letter == config.letter) return std::string("drive ") + config.letter + ": is already there";
+        this->config.drives.push_back(std::move(config));
+        return std::nullopt;
+    }
+
+    static Outcome outcome(const Result<void, std::string>& r) {
+        if (r) return std::nullopt;
+        return r.error();
+    }
+
+    std::optional<uint32_t> hold_time(const ScenarioLine& l, size_t index) {
+        if (l.args.size() <= index) return drive::kDefaultHoldMs;
+        uint64_t ms = 0;
+        if (!parse_number(l.args[index], ms) || ms > 3600000) return std::nullopt;
+        return static_cast<uint32_t>(ms);
+    }
+
+    Outcome cmd_disc(const ScenarioLine& l) {
+        auto letter = drive_letter(l.args[0]);
+        if (!letter) return "disc needs a drive letter";
+        if (Outcome failed = outcome(pc->bay().insert(*letter, l.args[1]))) return "disc: " + *failed;
+        return std::nullopt;
+    }
+
+    Outcome cmd_tray(const ScenarioLine& l) {
+        auto letter = drive_letter(l.args[0]);
+        if (!letter || (l.args[1] != "open" && l.args[1] != "close")) return "tray needs a drive letter and open or close";
+        if (Outcome failed = outcome(pc->bay().tray(*letter, l.args[1] == "open"))) return "tray: " + *failed;
+        return std::nullopt;
+    }
+
+    Outcome cmd_remove(const ScenarioLine& l) {
+        auto letter = drive_letter(l.args[0]);
+        if (!letter) return "remove needs a drive letter";
+        if (Outcome failed = outcome(pc->bay().remove(*letter))) return "remove: " + *failed;
+        return std::nullopt;
+    }
+
+    Outcome cmd_remote(const ScenarioLine& l) {
+        if (l.args[0] == "code") {
+            if (l.args.size() < 2) return "remote code needs twelve hexadecimal digits";
+            auto ms = hold_time(l, 2);
+            if (!ms) return "remote: bad hold time";
+            if (Outcome failed = outcome(pc->bay().remote_code(l.args[1], *ms))) return "remote: " + *failed;
+            return std::nullopt;
+        }
+        if (l.args.size() > 2) return "too many arguments for remote";
+        auto ms = hold_time(l, 1);
+        if (!ms) return "remote: bad hold time";
+        if (Outcome failed = outcome(pc->bay().remote_button(l.args[0], *ms))) return "remote: " + *failed;
+        return std::nullopt;
+    }
+
+    Outcome cmd_panel(const ScenarioLine& l) {
+        auto letter = drive_letter(l.args[0]);
+        if (!letter) return "panel needs a drive letter";
+        auto ms = hold_time(l, 2);
+        if (!ms) return "panel: bad hold time";
+        if (Outcome failed = outcome(pc->bay().panel(*letter, l.args[1], *ms))) return "panel: " + *failed;
         return std::nullopt;
     }
 

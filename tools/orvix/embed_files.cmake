@@ -1,0 +1,15 @@
+# Writes a C++ source that holds files of the source tree as byte arrays (installation data built into orvix).
+# Inputs: OUTPUT, and FILES as a list of "emulated path=host path" pairs.
+set(body "// Generated from the installation data of the source tree; do not edit.\n#include \"tools/orvix/installation_data.h\"\n\nnamespace orvix {\n\nconst std::vector<InstallationFile>& installation_files() {\n    static const std::vector<InstallationFile> files = {\n")
+foreach(pair ${FILES})
+  string(REPLACE "=" ";" parts "${pair}")
+  list(GET parts 0 target)
+  list(GET parts 1 source)
+  file(READ "${source}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(REPLACE "\\" "\\\\" target_escaped "${target}")
+  string(APPEND body "        {\"${target_escaped}\", std::string({${bytes}})},\n")
+endforeach()
+string(APPEND body "    };\n    return files;\n}\n\n}  // namespace orvix\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUTPUT}.tmp" "${OUTPUT}")
