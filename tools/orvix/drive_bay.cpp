@@ -94,10 +94,12 @@ std::vector<CdAudioDrive*> DriveBay::audio_drives() {
 }
 
 void DriveBay::install(Registry& registry) {
+    registry.begin_batch();
     for (const auto& e : drive::drive_registry_entries(drives_)) {
         const HKEY root = e.root == drive::RegRoot::HKEY_DYN_DATA ? HKEY_DYN_DATA : HKEY_LOCAL_MACHINE;
         write_registry_value(registry, root, e.key, e.name, static_cast<uint32_t>(e.type), e.data);
     }
+    registry.end_batch();
     if (aspi_->library_present()) {
         machine_.add_library(Library{"wnaspi32.dll", {}, {}, {},
                                      {{"GetASPI32SupportInfo", reinterpret_cast<void*>(&aspi_support_info)},
