@@ -232,20 +232,36 @@ void* lookup_export(const Map& table, const Key& key) {
 }
 }  // namespace
 
-void* Machine::get_proc_address(ModuleHandle module, std::string_view name) const {
+const Library* Machine::library_of(ModuleHandle module) const {
     ModuleHandle index = 1;
     for (const auto& [k, lib] : libraries_) {
-        if (index++ == module) return lookup_export(lib.exports, std::string(name));
+        if (index++ == module) return &lib;
     }
     return nullptr;
 }
 
+void* Machine::get_proc_address(ModuleHandle module, std::string_view name) const {
+    const Library* lib = library_of(module);
+    return lib ? lookup_export(lib->exports, std::string(name)) : nullptr;
+}
+
 void* Machine::get_proc_address(ModuleHandle module, int ordinal) const {
-    ModuleHandle index = 1;
-    for (const auto& [k, lib] : libraries_) {
-        if (index++ == module) return lookup_export(lib.ordinals, ordinal);
+    const Library* lib = library_of(module);
+    return lib ? lookup_export(lib->ordinals, ordinal) : nullptr;
+}
+
+int Machine::load_string(ModuleHandle module, int id, char* buffer, int size) const {
+    const Library* lib = library_of(module);
+    if (!lib || !buffer || size <= 0) return 0;
+    auto it = lib->strings.find(id);
+    if (it == lib->strings.end()) {
+        buffer[0] = '\0';
+        return 0;
     }
-    return nullptr;
+    const int n = std::min(static_cast<int>(it->second.size()), size - 1);
+    std::copy_n(it->second.data(), n, buffer);
+    buffer[n] = '\0';
+    return n;
 }
 
 void* Machine::shared_section(std::string_view module, size_t size) {

@@ -60,6 +60,7 @@ struct Library {
     std::function<void()> detach;
     std::map<int, void*> ordinals;
     std::map<std::string, void*> exports;
+    std::map<int, std::string> strings;  // string resources
 };
 
 struct MachineConfig {
@@ -151,6 +152,7 @@ public:
     Sound& sound() override;
     Input& input() override;
     drive::Aspi& aspi() override;
+    void observe(std::string_view kind, std::string_view fields) override { record(kind, fields); }
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
     struct Devices {
@@ -244,6 +246,8 @@ private:
     ModuleHandle get_module_handle(std::string_view name) const override;
     void* get_proc_address(ModuleHandle module, std::string_view name) const override;
     void* get_proc_address(ModuleHandle module, int ordinal) const override;
+    int load_string(ModuleHandle module, int id, char* buffer, int size) const override;
+    const Library* library_of(ModuleHandle module) const;
     void* shared_section(std::string_view module, size_t size) override;
 
     // --- Dialogs ---

@@ -263,7 +263,7 @@ void Machine::exit_process(int exit_code) {
 std::vector<ProcessEntry> Machine::snapshot() const {
     std::vector<ProcessEntry> out;
     for (const auto& [pid, p] : processes_)
-        if (!p->exited) out.push_back({pid, p->parent, p->exe_path});
+        if (!p->exited) out.push_back({pid, p->parent, p->exe_path, p->display_name});
     return out;
 }
 

@@ -151,6 +151,7 @@ struct ProcessEntry {
     Pid pid = 0;
     Pid parent = 0;
     std::string exe_path;  // full path as the process was started, e.g. C:\ORVIX\MDECK.EXE
+    std::string name;      // the program's name, as the transcript gives it
 };
 
 class Processes {
@@ -193,6 +194,9 @@ public:
     virtual ModuleHandle get_module_handle(std::string_view name) const = 0;
     virtual void* get_proc_address(ModuleHandle module, std::string_view name) const = 0;
     virtual void* get_proc_address(ModuleHandle module, int ordinal) const = 0;
+    // A string resource of a loaded library, cut to size - 1 characters and terminated; the length copied,
+    // 0 when there is no such string.
+    virtual int load_string(ModuleHandle module, int id, char* buffer, int size) const = 0;
     // A zero-filled block shared by every process that has the module (a program or a library) loaded; it
     // keeps its address while any such process lives and vanishes with the last.
     virtual void* shared_section(std::string_view module, size_t size) = 0;
@@ -246,6 +250,9 @@ public:
     virtual Input& input() = 0;
     // The SCSI layer of the CD-ROM drives: the ASPI library's calls and the ASPI device.
     virtual drive::Aspi& aspi() = 0;
+    // Reports an effect a person at the PC would notice (an event delivered, a monitor line) to the emulated
+    // PC's transcript. This is the emulator's instrumentation: it changes nothing a program can see.
+    virtual void observe(std::string_view kind, std::string_view fields) = 0;
 
     // Per-process storage for a library or program: one T per process, created on first use.
     template <typename T>

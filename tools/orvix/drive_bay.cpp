@@ -103,9 +103,10 @@ void DriveBay::install(Registry& registry) {
     if (aspi_->library_present()) {
         machine_.add_library(Library{"wnaspi32.dll", {}, {}, {},
                                      {{"GetASPI32SupportInfo", reinterpret_cast<void*>(&aspi_support_info)},
-                                      {"SendASPI32Command", reinterpret_cast<void*>(&aspi_send_command)}}});
+                                      {"SendASPI32Command", reinterpret_cast<void*>(&aspi_send_command)}},
+                                     {}});
     }
-    machine_.add_library(Library{"RCLK16.DLL", {}, {}, {}, {{"ResetDrive", reinterpret_cast<void*>(&reset_drive)}}});
+    machine_.add_library(Library{"RCLK16.DLL", {}, {}, {}, {{"ResetDrive", reinterpret_cast<void*>(&reset_drive)}}, {}});
 }
 
 Result<void, std::string> DriveBay::apply(char letter, drive::CommandRecords records) {

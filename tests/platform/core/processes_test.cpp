@@ -72,6 +72,7 @@ TEST(Processes, LibrariesAttachInOrderDetachInReverseAndARefusalStopsTheStart) {
                               },
                               [&, name] { log.push_back("detach " + name); },
                               {},
+                              {},
                               {}});
     }
     bool entered = false;
@@ -98,7 +99,7 @@ TEST(Processes, LibrariesAttachInOrderDetachInReverseAndARefusalStopsTheStart) {
 TEST(Processes, TerminatedProcessDetachesNothingAndReleasesItsSenders) {
     Machine m;
     std::vector<std::string> log;
-    m.add_library(Library{"lib.dll", [&] { return true; }, [&] { log.push_back("detach"); }, {}, {}});
+    m.add_library(Library{"lib.dll", [&] { return true; }, [&] { log.push_back("detach"); }, {}, {}, {}});
     bool send_returned = false;
     add_program(m, "VICTIM.EXE", [&](const StartInfo&) {
         make_window("V", "Victim", proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
@@ -174,15 +175,19 @@ TEST(Processes, DynamicLibraryExportsByOrdinalAndName) {
     Machine m;
     static int (*const twice)(int) = [](int x) { return 2 * x; };
     m.add_library(Library{"math.dll", {}, {}, {{7, reinterpret_cast<void*>(twice)}},
-                          {{"Twice", reinterpret_cast<void*>(twice)}}});
+                          {{"Twice", reinterpret_cast<void*>(twice)}}, {{5, "five"}}});
     int by_ordinal = 0, by_name = 0;
     bool missing_is_null = false;
+    bool string_ok = false;
     add_program(m, "CALC.EXE", [&](const StartInfo&) {
         Modules& mods = sys().modules();
         const ModuleHandle h = mods.load_library("MATH.DLL");
         by_ordinal = reinterpret_cast<int (*)(int)>(mods.get_proc_address(h, 7))(4);
         by_name = reinterpret_cast<int (*)(int)>(mods.get_proc_address(h, "Twice"))(5);
         missing_is_null = mods.get_proc_address(h, 5) == nullptr && mods.load_library("nothere.dll") == 0;
+        char text[4];
+        string_ok = mods.load_string(h, 5, text, sizeof text) == 3 && std::string(text) == "fiv" &&
+                    mods.load_string(h, 6, text, sizeof text) == 0;
         mods.free_library(h);
         return 0;
     });
@@ -191,6 +196,7 @@ TEST(Processes, DynamicLibraryExportsByOrdinalAndName) {
     EXPECT_EQ(by_ordinal, 8);
     EXPECT_EQ(by_name, 10);
     EXPECT_TRUE(missing_is_null);
+    EXPECT_TRUE(string_ok);  // cut to the buffer
 }
 
 TEST(Processes, PerProcessStateIsSeparate) {
