@@ -2,6 +2,7 @@
 
 #include "platform/core/machine.h"
 #include "platform/storage/regedit.h"
+#include "regbak/regbak.h"
 
 namespace orvix {
 
@@ -11,7 +12,8 @@ namespace {
 int regedit_main(const StartInfo& start) {
     System& s = sys();
     const std::string cwd = s.processes().get_current_directory();
-    auto command = start.argv ? parse_regedit_arguments(*start.argv) : parse_regedit_command_line(start.arguments);
+    auto command =
+        start.argv ? parse_regedit_arguments(*start.argv) : parse_regedit_command_line(start.arguments);
     std::string error;
     int code = 1;
     bool silent = false;
@@ -31,6 +33,7 @@ void install_suite_programs(Machine& machine) {
     // The system's own programs the suite starts.
     machine.add_program(Program{"REGEDIT.EXE", "regedit", "C:\\WINDOWS", {}, regedit_main});
     // The suite's programs register here as they are built.
+    machine.add_program(Program{"REGBAK.EXE", "Regbak", "C:\\ORVIX", {}, regbak_main});
 }
 
 }  // namespace orvix
