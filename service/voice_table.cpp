@@ -101,7 +101,7 @@ std::string lower(std::string_view s) {
 // The generated names and files need storage the entries can point into; it is filled in place, once, so the
 // views stay valid for the life of the program.
 class VoiceTable {
-public:
+  public:
     VoiceTable() {
         for (int n = 1; n <= kNumberVoices; ++n) {
             const std::string digits = std::to_string(n);
@@ -110,14 +110,15 @@ public:
         for (int h = 1; h <= 9; ++h) {
             const std::string_view word = kUnitWords[h - 1];
             add(kVoiceOneHundred + h - 1, std::string(word) + "Hundred", lower(word) + "hun.wav");
-            add(kVoiceOneHundredAnd + h - 1, std::string(word) + "HundredAnd...", std::to_string(h) + "00.wav");
+            add(kVoiceOneHundredAnd + h - 1, std::string(word) + "HundredAnd...",
+                std::to_string(h) + "00.wav");
         }
         for (size_t i = 0; i < std::size(kNamedVoices); ++i) entries_[kFirstNamedVoice + i] = kNamedVoices[i];
     }
 
     std::span<const VoiceEntry> entries() const { return entries_; }
 
-private:
+  private:
     void add(int index, std::string name, std::string file) {
         names_[index] = std::move(name);
         files_[index] = std::move(file);
@@ -201,7 +202,9 @@ const VoiceEntry& voice_entry(int index) {
     return table().entries()[static_cast<size_t>(index)];
 }
 
-std::span<const VoiceEntry> voice_table() { return table().entries(); }
+std::span<const VoiceEntry> voice_table() {
+    return table().entries();
+}
 
 int voice_for_event(uint16_t event, bool muted) {
     for (const EventVoice& row : kEventVoices)

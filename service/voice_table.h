@@ -3,9 +3,9 @@
 //
 // The names are the registry value names under the "voices" key and keep their historic spellings ("Fourty",
 // "ContinousModeOn", "Track..."), since users' registries already hold them. Indices are fixed: the number
-// prompts are addressed by arithmetic (n - 1 for "One" to "NinetyNine", 98 + hundreds, 107 + hundreds). A default
-// file named kNoVoiceFile is never shipped, so that prompt stays silent until the user assigns a file.
-// The tables are immutable and safe to read from any thread.
+// prompts are addressed by arithmetic (n - 1 for "One" to "NinetyNine", 98 + hundreds, 107 + hundreds). A
+// default file named kNoVoiceFile is never shipped, so that prompt stays silent until the user assigns a
+// file. The tables are immutable and safe to read from any thread.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,9 @@ inline constexpr int kVoiceCount = 176;
 inline constexpr std::string_view kNoVoiceFile = "$$$none.wav";
 
 // Voices the service addresses by number.
-inline constexpr int kVoiceOne = 0;               // "One" .. "NinetyNine" are 0 .. 98
-inline constexpr int kVoiceOneHundred = 99;       // "OneHundred" .. "NineHundred"
-inline constexpr int kVoiceOneHundredAnd = 108;   // "OneHundredAnd..." .. "NineHundredAnd..."
+inline constexpr int kVoiceOne = 0;              // "One" .. "NinetyNine" are 0 .. 98
+inline constexpr int kVoiceOneHundred = 99;      // "OneHundred" .. "NineHundred"
+inline constexpr int kVoiceOneHundredAnd = 108;  // "OneHundredAnd..." .. "NineHundredAnd..."
 inline constexpr int kVoiceMute = 123;
 inline constexpr int kVoiceTrayIn = 126;
 inline constexpr int kVoiceTrayOut = 127;

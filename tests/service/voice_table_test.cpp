@@ -145,10 +145,14 @@ TEST(VoiceTable, DiscTypeAnnouncementRowByRow) {
         std::string_view name;
     };
     const Row rows[] = {
-        {0, 153, "Media is ProgramCD"},      {1, 155, "Media is PhotoCD"},
-        {4, 159, "Media is AudioCD"},        {5, 157, "Media is MixedModeCD"},
-        {6, 154, "Media is CDExtra"},        {7, 158, "Media is PregapCD"},
-        {8, 151, "Media is CDInteractive"},  {9, 156, "Media is VideoCD"},
+        {0, 153, "Media is ProgramCD"},
+        {1, 155, "Media is PhotoCD"},
+        {4, 159, "Media is AudioCD"},
+        {5, 157, "Media is MixedModeCD"},
+        {6, 154, "Media is CDExtra"},
+        {7, 158, "Media is PregapCD"},
+        {8, 151, "Media is CDInteractive"},
+        {9, 156, "Media is VideoCD"},
         {12, 152, "Media is Vantorel MultimediaCD"},
     };
     std::set<uint16_t> listed{15};
