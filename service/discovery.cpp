@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/system.h"
+#include "platform/core/text.h"
 #include "platform/drive/aspi.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/registry.h"
@@ -155,7 +156,7 @@ uint16_t discover_drives() {
         const std::string hardware_key = read_string(reg, entry, "HardWareKey", &found);
         if (!found || hardware_key.size() < 5) continue;
         const std::string bus = hardware_key.substr(0, 5);
-        if (iequals_ascii(bus, "FLOP\\") || iequals_ascii(bus, "ESDI\\") || iequals_ascii(bus, "SCSI\\"))
+        if (iequals(bus, "FLOP\\") || iequals(bus, "ESDI\\") || iequals(bus, "SCSI\\"))
             examine_device(reg, hardware_key, n);
     }
     return n;

@@ -182,8 +182,11 @@ void library_detach() {
 
 uint32_t rclkInit(Hwnd pump_window) {
     SharedBlock& s = shared();
-    // 1. The pump window.
+    // 1. The pump window. The mixer was opened before the window was known, so its change notices had
+    // nowhere to go: it is opened again now, with the notices directed here.
     s.pumpWindow = pump_window;
+    close_mixer();
+    open_mixer();
     // 2. The drive work.
     if (s.supportedDriveCount > 0) {
         s.state.mute = read_mute();

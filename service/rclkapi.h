@@ -147,7 +147,7 @@ struct StateRecord {
     uint16_t voice;
     char name[264];
 };
-static_assert(sizeof(StateRecord) == 290);
+static_assert(sizeof(StateRecord) == 288);
 
 struct AppEntry {
     uint32_t appId;

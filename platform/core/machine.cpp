@@ -264,6 +264,11 @@ int Machine::load_string(ModuleHandle module, int id, char* buffer, int size) co
     return n;
 }
 
+const void* Machine::find_shared_section(std::string_view module) const {
+    auto it = shared_sections_.find(to_lower(module));
+    return it == shared_sections_.end() ? nullptr : it->second.bytes.get();
+}
+
 void* Machine::shared_section(std::string_view module, size_t size) {
     const std::string key = to_lower(module);
     assert(module_users_.count(key) && "a shared section belongs to a loaded module");

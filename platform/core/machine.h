@@ -130,6 +130,9 @@ public:
     // foreground window, as input to the bare desktop is).
     void queue_input(uint32_t msg, Wparam wp, Lparam lp);
 
+    // Host side: a module's shared section as it is now, or null when no process has the module loaded.
+    const void* find_shared_section(std::string_view module) const;
+
     bool process_alive(Pid pid) const;
     size_t process_count() const;
     std::optional<Pid> find_process_by_name(std::string_view display_name) const;

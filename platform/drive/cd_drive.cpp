@@ -286,7 +286,7 @@ static uint8_t repeat_count(uint64_t since, uint64_t now) {
     return static_cast<uint8_t>(std::min<uint64_t>((now - since) / 100, 255));
 }
 
-void CdDrive::fill_key_page(std::vector<uint8_t>& p) {
+void CdDrive::fill_key_page(std::vector<uint8_t>& p, bool host_read) {
     const uint64_t now = clock_.now();
     const MediumState medium = medium_state();
     const uint8_t hint = ready_ ? static_cast<uint8_t>(disc_->hint & 0x0F) : 15;
@@ -295,7 +295,8 @@ void CdDrive::fill_key_page(std::vector<uint8_t>& p) {
         p[0] = REPORT_NOTHING << 6;
         return;
     }
-    if (config_.ir_receiver && now < ir_.until) {
+    if (config_.ir_receiver && ir_.active(now)) {
+        if (host_read) ir_.read = true;
         p[0] = REPORT_IR << 6;
         std::copy(ir_code_.begin(), ir_code_.end(), p.begin() + 2);
         p[8] = repeat_count(ir_.since, now);
@@ -304,7 +305,8 @@ void CdDrive::fill_key_page(std::vector<uint8_t>& p) {
     uint16_t mask = 0;
     uint64_t latest = 0;
     for (size_t bit = 0; bit < panel_.size(); ++bit) {
-        if (now < panel_[bit].until) {
+        if (panel_[bit].active(now)) {
+            if (host_read) panel_[bit].read = true;
             mask |= static_cast<uint16_t>(1u << bit);
             latest = std::max(latest, panel_[bit].since);
         }
@@ -342,7 +344,7 @@ bool CdDrive::page_known(uint8_t page) const {
     return r != nullptr && (!r->vendor || config_.ir_receiver);
 }
 
-std::vector<uint8_t> CdDrive::build_page(uint8_t page, uint8_t page_control) {
+std::vector<uint8_t> CdDrive::build_page(uint8_t page, uint8_t page_control, bool host_read) {
     const PageRow* r = page_row(page);
     std::vector<uint8_t> p;
     if (page_control == 1) {
@@ -353,7 +355,7 @@ std::vector<uint8_t> CdDrive::build_page(uint8_t page, uint8_t page_control) {
         if (page == PAGE_KEY) p[0] = REPORT_NOTHING << 6;
     } else if (page == PAGE_KEY) {
         p.assign(r->length, 0);
-        fill_key_page(p);
+        fill_key_page(p, host_read);
     } else {
         p = *stored_page(page);
     }
@@ -444,7 +446,7 @@ ScsiOutcome CdDrive::mode_sense(std::span<const uint8_t> cdb, std::span<uint8_t>
     if (page_control == 3) return check(SENSE_ILLEGAL_REQUEST, ASC_SAVING_NOT_SUPPORTED);
     if (page == PAGE_REMOTE_SETUP && page_control == 0 && quirks_.setup_page_defaults_only)
         return check(SENSE_ILLEGAL_REQUEST, ASC_INVALID_FIELD_IN_CDB);
-    const std::vector<uint8_t> p = build_page(page, page_control);
+    const std::vector<uint8_t> p = build_page(page, page_control, true);
     std::vector<uint8_t> out(kModeHeaderSize + 2 + p.size(), 0);
     const size_t data_length = out.size() - 2;
     out[0] = static_cast<uint8_t>(data_length >> 8);

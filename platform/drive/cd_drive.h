@@ -156,15 +156,21 @@ class CdDrive {
   private:
     struct Press {
         uint64_t since = 0;
-        uint64_t until = 0;  // reported while now < until
+        uint64_t until = 0;  // reported while now < until ...
+        bool read = false;   // ... and, however short, until the host has read it once (within kLatchMs)
+        bool active(uint64_t now) const { return now < until || (!read && since != until && now < since + kLatchMs); }
     };
+    // A press shorter than the host's poll period is kept for the next key-page read, as the receiver latches
+    // the last code it decoded; a press never read is forgotten after this long.
+    static constexpr uint64_t kLatchMs = 1000;
 
     void settle();
     std::optional<Sense> not_ready_sense();
     std::vector<uint8_t>* stored_page(uint8_t page);
     bool page_known(uint8_t page) const;
-    std::vector<uint8_t> build_page(uint8_t page, uint8_t page_control);
-    void fill_key_page(std::vector<uint8_t>& p);
+    // `host_read`: the page goes to the host, which consumes latched presses.
+    std::vector<uint8_t> build_page(uint8_t page, uint8_t page_control, bool host_read = false);
+    void fill_key_page(std::vector<uint8_t>& p, bool host_read = false);
     uint8_t medium_type();
 
     ScsiOutcome inquiry(std::span<const uint8_t> cdb, std::span<uint8_t> data);

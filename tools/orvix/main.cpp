@@ -10,11 +10,12 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvix run [--machine DIR] [--record WAVE] FILE\n"
+    "usage: orvix run [--machine DIR] [--record WAVE] [--voices DIR] FILE\n"
     "                           boot a fresh emulated PC, carry out the scenario in FILE and print the\n"
     "                           transcript (exit 0: every expect held, 1: an expect failed, 2: bad line);\n"
     "                           --machine keeps the PC (registry, drive C:) in DIR between runs;\n"
-    "                           --record mixes every sound the run plays into the wave file WAVE\n"
+    "                           --record mixes every sound the run plays into the wave file WAVE;\n"
+    "                           --voices installs the voice files of DIR (docs/voices.md) on a new PC\n"
     "       orvix links [--base URL] FILE...\n"
     "                           extract the numbered links of HTML pages (docs/links.md)\n"
     "       orvix --help        this text\n"
@@ -37,8 +38,10 @@ int main(int argc, char** argv) {
     if (args[0] == "run") {
         orvix::ScenarioOptions options;
         size_t i = 1;
-        while (i + 1 < args.size() && (args[i] == "--record" || args[i] == "--machine")) {
-            (args[i] == "--record" ? options.record_path : options.machine_folder) = args[i + 1];
+        while (i + 1 < args.size() && (args[i] == "--record" || args[i] == "--machine" || args[i] == "--voices")) {
+            (args[i] == "--record"    ? options.record_path
+             : args[i] == "--machine" ? options.machine_folder
+                                      : options.voices_folder) = args[i + 1];
             i += 2;
         }
         if (args.size() != i + 1) {

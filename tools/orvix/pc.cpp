@@ -6,10 +6,38 @@
 
 #include "platform/storage/file_system.h"
 #include "platform/storage/installation.h"
+#include "data/voices/voice_files.h"
 #include "tools/orvix/installation_data.h"
 #include "tools/orvix/suite_install.h"
 
 namespace orvix {
+
+namespace {
+
+// The voice files in the installed wave folder: the generated ones, or a folder's own (real speech).
+Result<void, std::string> install_voices(FileSystem& files, const std::string& folder) {
+    const std::string wave = "C:\\ORVIX\\WAVE\\";
+    files.create_directory("C:\\ORVIX\\WAVE", "C:\\");
+    if (folder.empty()) {
+        for (const auto& [name, bytes] : voice_files()) {
+            if (write_file(files, wave + name, "C:\\", std::string(bytes.begin(), bytes.end())) != ERROR_SUCCESS)
+                return unexpected("installing the voice file " + name);
+        }
+        return {};
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".wav") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (write_file(files, wave + entry.path().filename().string(), "C:\\", bytes) != ERROR_SUCCESS)
+            return unexpected("installing the voice file " + entry.path().string());
+    }
+    if (error) return unexpected("cannot read the voices folder " + folder);
+    return {};
+}
+
+}  // namespace
 
 Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     std::unique_ptr<Pc> pc(new Pc(config));
@@ -29,6 +57,8 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
             if (write_file(pc->storage_->files(), f.path, "C:\\", f.contents) != ERROR_SUCCESS)
                 return unexpected("installing " + f.path);
         }
+        auto voices = install_voices(pc->storage_->files(), config.voices_folder);
+        if (!voices) return unexpected(voices.error());
     }
 
     pc->machine_ = std::make_unique<Machine>(config.machine);

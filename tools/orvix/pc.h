@@ -28,6 +28,7 @@ struct PcConfig {
     drive::AspiOptions aspi;
     std::string machine_folder;  // empty: a fresh temporary machine
     std::string record_path;     // when set, everything played is mixed into this wave file
+    std::string voices_folder;   // when set, the voice files installed are this folder's, not the generated ones
 };
 
 class Pc {

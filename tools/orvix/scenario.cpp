@@ -1,6 +1,7 @@
 #include "tools/orvix/scenario.h"
 
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -11,6 +12,7 @@
 #include "platform/media/media.h"
 #include "platform/storage/reg_lines.h"
 #include "platform/storage/file_system.h"
+#include "service/shared_block.h"
 #include "tools/orvix/pc.h"
 
 namespace orvix {
@@ -126,6 +128,7 @@ struct Scenario::State {
     State(std::ostream& o, std::ostream& e, ScenarioOptions opts) : out(o), err(e), options(std::move(opts)) {
         config.record_path = options.record_path;
         config.machine_folder = options.machine_folder;
+        config.voices_folder = options.voices_folder;
     }
 
     // A failed line: the reason, to be reported with file and line number.
@@ -172,7 +175,7 @@ struct Scenario::State {
             {"reg", {&State::cmd_reg, Phase::running, 4, 4}},
             {"regdel", {&State::cmd_regdel, Phase::running, 1, 2}},
             {"file", {&State::cmd_file, Phase::running, 2, SIZE_MAX}},
-            {"dump", {&State::cmd_dump, Phase::running, 2, 2}},
+            {"dump", {&State::cmd_dump, Phase::running, 1, 2}},
             {"run", {&State::cmd_run, Phase::running, 1, SIZE_MAX}},
             {"wait", {&State::cmd_wait, Phase::running, 1, 1}},
             {"answer", {&State::cmd_answer, Phase::running, 1, 2}},
@@ -378,8 +381,27 @@ struct Scenario::State {
         return std::nullopt;
     }
 
+    // The service's state record, as the clients see it.
+    Outcome dump_state() {
+        const auto* block = static_cast<const rclk::SharedBlock*>(machine->find_shared_section(rclk::kLibraryName));
+        if (!block) return "dump state: the remote-control service is not running";
+        const rclk::StateRecord& r = block->state;
+        char ir[13];
+        std::snprintf(ir, sizeof ir, "%02X%02X%02X%02X%02X%02X", r.irCode[0], r.irCode[1], r.irCode[2], r.irCode[3],
+                      r.irCode[4], r.irCode[5]);
+        const std::string name(r.name, strnlen(r.name, sizeof r.name));
+        machine->record("state", "extra=" + std::to_string(r.extra) + " discType=" + std::to_string(r.discType) +
+                                     " playState=" + std::to_string(r.playState) + " drive=" + std::to_string(r.drive) +
+                                     " irCode=" + ir + " mute=" + std::to_string(r.mute) +
+                                     " shiftLock=" + std::to_string(r.shiftLock) + " mouseMode=" + std::to_string(r.mouseMode) +
+                                     " specialMode=" + std::to_string(r.specialMode) + " voice=" + std::to_string(r.voice) +
+                                     " name=" + Transcript::quote(name));
+        return std::nullopt;
+    }
+
     Outcome cmd_dump(const ScenarioLine& l) {
-        if (l.args[0] != "registry") return "dump knows registry";
+        if (l.args[0] == "state" && l.args.size() == 1) return dump_state();
+        if (l.args[0] != "registry" || l.args.size() != 2) return "dump knows registry PATH and state";
         auto lines = dump_registry(pc->storage().registry(), l.args[1]);
         if (!lines) return "dump registry: " + lines.error();
         for (const auto& line : *lines) machine->record("reg", line);

@@ -40,6 +40,8 @@ struct ScenarioOptions {
     std::string record_path;
     // Keep the machine (registry, drive C:) in this folder; empty: a fresh temporary machine.
     std::string machine_folder;
+    // Install the voice files of this folder instead of the generated ones.
+    std::string voices_folder;
 };
 
 class Scenario {

@@ -1,6 +1,10 @@
 #include "tools/orvix/suite_install.h"
 
 #include "platform/core/machine.h"
+#include "pumphost/orvixhlp.h"
+#include "service/rclkapi.h"
+#include "service/rclkapi_library.h"
+#include "tools/rclkmon/rclkmon.h"
 #include "platform/storage/regedit.h"
 #include "regbak/regbak.h"
 
@@ -32,7 +36,11 @@ int regedit_main(const StartInfo& start) {
 void install_suite_programs(Machine& machine) {
     // The system's own programs the suite starts.
     machine.add_program(Program{"REGEDIT.EXE", "regedit", "C:\\WINDOWS", {}, regedit_main});
-    // The suite's programs register here as they are built.
+    // The suite: the service's libraries, then its programs.
+    machine.add_library(rclk::rclkapi_library());
+    machine.add_library(rclk::apires_library());
+    machine.add_program(Program{"ORVIXHLP.EXE", "orvixhlp", "C:\\ORVIX", {rclk::kLibraryName}, pumphost::orvixhlp_main});
+    machine.add_program(Program{"RCLKMON.EXE", "rclkmon", "C:\\ORVIX", {rclk::kLibraryName}, rclkmon::rclkmon_main});
     machine.add_program(Program{"REGBAK.EXE", "Regbak", "C:\\ORVIX", {}, regbak_main});
 }
 
