@@ -295,7 +295,7 @@ uint32_t rclkReleaseHook(uint32_t) {
 
 // --- delivery -----------------------------------------------------------------------------------------------
 
-Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook) {
+Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook, bool global) {
     const SharedBlock& s = shared();
     std::string recipients;
     // 1. Nobody to tell.
@@ -313,16 +313,13 @@ Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook) {
             if (window != 0) result = send_event(window, code, lparam, recipients);
         }
     }
-    record_delivery(code, recipients, nullptr);
+    // A "no event" that found no hook reached nobody: there is nothing to tell.
+    if (!recipients.empty()) record_delivery(code, recipients, global && result == kPassOn ? " global" : nullptr);
     return result;
 }
 
 void deliver_and_act(uint16_t code) {
-    const Lresult result = deliver_event(code, reinterpret_cast<Lparam>(&shared().state), true);
-    if (result == kPassOn) {
-        sys().observe("event", std::to_string(code) + " " + (event_name(code) ? event_name(code) : "-") + " global");
-        global_action(code);
-    }
+    if (deliver_event(code, reinterpret_cast<Lparam>(&shared().state), true, true) == kPassOn) global_action(code);
 }
 
 namespace {

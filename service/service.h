@@ -33,8 +33,9 @@ inline constexpr uint16_t DRV_INQUIRY_OK = 0x1103;
 // --- frame ---
 bool library_attach();
 void library_detach();
-// Delivers (code, lParam) to the hook (when to_hook) and the applications; the delivery's answer.
-Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook);
+// Delivers (code, lParam) to the hook (when to_hook) and the applications; the delivery's answer. `global`
+// says that an answer of 2 is followed by the code's global action (the event cycle's deliveries).
+Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook, bool global = false);
 // The answer of a delivery made by the event cycle, with the code's global action when it is 2.
 void deliver_and_act(uint16_t code);
 
