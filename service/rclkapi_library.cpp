@@ -5,19 +5,6 @@
 
 namespace orvix::rclk {
 
-// The entry points, defined in frame.cpp.
-uint32_t rclkInit(Hwnd pump_window);
-uint32_t rclkEventHandler(uint32_t message, Wparam wparam, Lparam lparam);
-uint32_t rclkGetVersion();
-uint32_t rclkRegisterApp(Hwnd window, uint16_t* message, uint32_t* id);
-uint32_t rclkUnregisterApp(uint32_t id);
-uint32_t rclkSetFirstApp(uint32_t id);
-uint32_t rclkGetCap(uint32_t id, uint16_t capability, void* out1, void* out2);
-uint32_t rclkSetCap(uint32_t id, uint16_t capability, uintptr_t value, void* data);
-uint32_t rclkSetHook(Hwnd window, uint16_t* message, uint32_t* id);
-uint32_t rclkReleaseHook(uint32_t id);
-uint32_t rclkQueryApp(uint16_t code, uintptr_t param);
-
 SharedBlock& shared() {
     return *static_cast<SharedBlock*>(sys().modules().shared_section(kLibraryName, sizeof(SharedBlock)));
 }

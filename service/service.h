@@ -30,6 +30,19 @@ inline constexpr uint16_t DRV_NO_MEDIUM = 0x1101;
 inline constexpr uint16_t DRV_MEDIUM_CHANGED = 0x1102;
 inline constexpr uint16_t DRV_INQUIRY_OK = 0x1103;
 
+// --- the entry points (exported by ordinal from rclkapi_library.cpp) ---
+uint32_t rclkInit(Hwnd pump_window);
+uint32_t rclkEventHandler(uint32_t message, Wparam wparam, Lparam lparam);
+uint32_t rclkGetVersion();
+uint32_t rclkRegisterApp(Hwnd window, uint16_t* message, uint32_t* id);
+uint32_t rclkUnregisterApp(uint32_t id);
+uint32_t rclkSetFirstApp(uint32_t id);
+uint32_t rclkGetCap(uint32_t id, uint16_t capability, void* out1, void* out2);
+uint32_t rclkSetCap(uint32_t id, uint16_t capability, uintptr_t value, void* data);
+uint32_t rclkSetHook(Hwnd window, uint16_t* message, uint32_t* id);
+uint32_t rclkReleaseHook(uint32_t id);
+uint32_t rclkQueryApp(uint16_t code, uintptr_t param);
+
 // --- frame ---
 bool library_attach();
 void library_detach();

@@ -84,6 +84,11 @@ void Machine::run_for(uint64_t ms) {
     scheduler_.run_until(clock_.now() + ms);
 }
 
+bool Machine::run_until(const std::function<bool()>& pred, uint64_t limit_ms) {
+    Activation active(this);
+    return scheduler_.run_until_pred(pred, clock_.now() + limit_ms);
+}
+
 void Machine::run_ready() {
     Activation active(this);
     scheduler_.run_ready();

@@ -103,6 +103,8 @@ public:
     void run_for(uint64_t ms);
     // Runs whatever is ready now without moving the clock.
     void run_ready();
+    // Runs until pred() holds or `limit_ms` of virtual time have passed; whether pred() holds.
+    bool run_until(const std::function<bool()>& pred, uint64_t limit_ms);
     // Runs fn as a system task (a thread outside every process) and the machine until it ends or `limit_ms`
     // of virtual time have passed; returns whether it ended.
     bool run_task(std::string name, std::function<void()> fn, uint64_t limit_ms);
