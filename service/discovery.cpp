@@ -100,7 +100,7 @@ void examine_device(Registry& reg, const std::string& hardware_key, uint16_t& n)
     SharedBlock& s = shared();
     // 1. Its key.
     HKEY raw = 0;
-    if (reg.open_key(HKEY_LOCAL_MACHINE, "Enum\\" + hardware_key, KEY_READ, &raw) != ERROR_SUCCESS) return;
+    if (reg.open_key(HKEY_LOCAL_MACHINE, "Enum\\" + hardware_key, KEY_ALL_ACCESS, &raw) != ERROR_SUCCESS) return;
     RegKey device(reg, raw);
     // 2. The product identification.
     bool found = false;
