@@ -99,6 +99,11 @@ void DriveBay::install(Registry& registry) {
         const HKEY root = e.root == drive::RegRoot::HKEY_DYN_DATA ? HKEY_DYN_DATA : HKEY_LOCAL_MACHINE;
         write_registry_value(registry, root, e.key, e.name, static_cast<uint32_t>(e.type), e.data);
     }
+    // The system's CD-audio driver keeps its settings here (one "unit N" subkey per drive it has used).
+    HKEY driver = 0;
+    if (registry.create_key(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\MediaResources\\MCI\\cdaudio",
+                            KEY_ALL_ACCESS, &driver, nullptr) == ERROR_SUCCESS)
+        registry.close_key(driver);
     registry.end_batch();
     if (aspi_->library_present()) {
         machine_.add_library(Library{"wnaspi32.dll", {}, {}, {},
