@@ -54,7 +54,7 @@ Lresult window_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lpar
         if (code != rclk::AppMessageEvent && lparam) shown = reinterpret_cast<const rclk::StateRecord*>(lparam)->name;
         sys().observe("monitor", std::to_string(sys().processes().get_current_process_id()) + " " +
                                      std::to_string(code) + " " + (name ? name : "-") + " " + Transcript::quote(shown));
-        if (m.options.answer == 1 && m.options.announce > 0 && code != rclk::AppMessageEvent)
+        if (m.options.answer == 1 && m.options.announce > 0 && (code == rclk::EV_PLAY || code == rclk::PanelPlay))
             win.post_message(hwnd, WM_ANNOUNCE, 0, 0);
         return m.options.answer;
     }
