@@ -286,6 +286,8 @@ private:
     void module_acquire(const std::string& key);
     void module_release(const std::string& key);
     Process* current_process() const;
+    template <typename Done>
+    uint32_t wait_on(std::vector<Thread*>& waiters, uint32_t timeout_ms, Done done);
 
     MachineConfig config_;
     VirtualClock clock_;

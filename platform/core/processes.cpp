@@ -206,35 +206,39 @@ void Machine::finish_process(Process* p, int exit_code) {
     p->exit_waiters.clear();
 }
 
-uint32_t Machine::wait_for_input_idle(Pid pid, uint32_t timeout_ms) {
-    Process* p = find(processes_, pid);
-    if (!p) return WAIT_FAILED;
+// Blocks the calling thread, listed among `waiters` while it waits, until done() answers a result or the
+// timeout passes.
+template <typename Done>
+uint32_t Machine::wait_on(std::vector<Thread*>& waiters, uint32_t timeout_ms, Done done) {
     const uint64_t deadline = clock_.now() + timeout_ms;
     Thread* self = scheduler_.current();
     assert(self && "waits need an emulated thread");
     for (;;) {
+        if (std::optional<uint32_t> result = done()) return *result;
+        if (timeout_ms != INFINITE && clock_.now() >= deadline) return WAIT_TIMEOUT;
+        waiters.push_back(self);
+        scheduler_.block(timeout_ms == INFINITE ? std::nullopt : std::optional<uint64_t>(deadline));
+        std::erase(waiters, self);
+    }
+}
+
+uint32_t Machine::wait_for_input_idle(Pid pid, uint32_t timeout_ms) {
+    Process* p = find(processes_, pid);
+    if (!p) return WAIT_FAILED;
+    return wait_on(p->thread->queue->idle_waiters, timeout_ms, [p]() -> std::optional<uint32_t> {
         if (p->exited) return WAIT_FAILED;
         if (p->thread->queue->idle_once) return WAIT_OBJECT_0;
-        if (timeout_ms != INFINITE && clock_.now() >= deadline) return WAIT_TIMEOUT;
-        p->thread->queue->idle_waiters.push_back(self);
-        scheduler_.block(timeout_ms == INFINITE ? std::nullopt : std::optional<uint64_t>(deadline));
-        std::erase(p->thread->queue->idle_waiters, self);
-    }
+        return std::nullopt;
+    });
 }
 
 uint32_t Machine::wait_for_process(Pid pid, uint32_t timeout_ms) {
     Process* p = find(processes_, pid);
     if (!p) return WAIT_FAILED;
-    const uint64_t deadline = clock_.now() + timeout_ms;
-    Thread* self = scheduler_.current();
-    assert(self && "waits need an emulated thread");
-    for (;;) {
+    return wait_on(p->exit_waiters, timeout_ms, [p]() -> std::optional<uint32_t> {
         if (p->exited) return WAIT_OBJECT_0;
-        if (timeout_ms != INFINITE && clock_.now() >= deadline) return WAIT_TIMEOUT;
-        p->exit_waiters.push_back(self);
-        scheduler_.block(timeout_ms == INFINITE ? std::nullopt : std::optional<uint64_t>(deadline));
-        std::erase(p->exit_waiters, self);
-    }
+        return std::nullopt;
+    });
 }
 
 std::optional<int> Machine::get_exit_code(Pid pid, bool* known) const {
