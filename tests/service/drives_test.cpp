@@ -1,5 +1,9 @@
 // Drive discovery, the settings and the button map, and disc classification, against the virtual drives.
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/drive/drive_set.h"
 #include "service_fixture.h"
@@ -155,6 +159,44 @@ TEST_F(Drives, EverySampleDiscIsClassifiedAsItsType) {
         machine().run_for(1000);
         EXPECT_EQ(block().state.discType, DISC_NONE) << c.image;
     }
+}
+
+// A Video CD is known by its info file's version bytes (2,0 or 1,1); another version is not one, and without
+// the info file the MPEGAV folder with MUSIC??.DAT and the cdi folder make it one.
+TEST_F(Drives, TheVideoCdTestReadsTheVersionBytes) {
+    struct Case {
+        const char* name;
+        std::string info;  // empty: no info file, the folders instead
+        uint16_t type;
+    };
+    const Case cases[] = {
+        {"v20", std::string("VIDEO_CD\x02\x00", 10), DISC_VIDEO},
+        {"v11", std::string("VIDEO_CD\x01\x01", 10), DISC_VIDEO},
+        {"v30", std::string("VIDEO_CD\x03\x00", 10), DISC_PROGRAM},
+        {"folders", std::string(), DISC_VIDEO},
+    };
+    const auto root = std::filesystem::temp_directory_path() / ("orvix-vcd-" + std::to_string(::getpid()));
+    boot([](PcConfig& c) { c.machine.uptime_ms = 100000; });
+    start_probe();
+    for (const auto& c : cases) {
+        const auto image = root / c.name;
+        std::filesystem::create_directories(image / "files");
+        std::ofstream(image / "disc.txt") << "orvix-disc 1\nhint 0\ntrack 1 data 00:02:00\nleadout 20:00:00\nfiles files\n";
+        if (!c.info.empty()) {
+            std::filesystem::create_directories(image / "files" / "VCD");
+            std::ofstream(image / "files" / "VCD" / "INFO.VCD", std::ios::binary) << c.info;
+        } else {
+            std::filesystem::create_directories(image / "files" / "CDI");
+            std::filesystem::create_directories(image / "files" / "MPEGAV");
+            std::ofstream(image / "files" / "MPEGAV" / "MUSIC01.DAT") << "mpeg";
+        }
+        ASSERT_TRUE(pc->bay().insert('E', image.string())) << c.name;
+        machine().run_for(6000);
+        EXPECT_EQ(block().state.discType, c.type) << c.name;
+        ASSERT_TRUE(pc->bay().tray('E', true));
+        machine().run_for(1000);
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
