@@ -131,6 +131,11 @@ public:
     // Input for the foreground window: queued for its thread after posted messages (dropped with no
     // foreground window, as input to the bare desktop is).
     void queue_input(uint32_t msg, Wparam wp, Lparam lp);
+    // Host side: a person clicks at client coordinates of the visible top-level window titled `title` (the
+    // click goes to the deepest visible child under the point), or presses a key while it has the focus.
+    // The window comes to the front first. False when there is no such window.
+    bool click_window(std::string_view title, int x, int y, bool double_click);
+    bool key_to_window(std::string_view title, uint8_t vk);
 
     // Host side: a module's shared section as it is now, or null when no process has the module loaded.
     const void* find_shared_section(std::string_view module) const;

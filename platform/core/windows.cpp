@@ -482,6 +482,60 @@ void Machine::queue_input(uint32_t msg, Wparam wp, Lparam lp) {
     wake_for_messages(q);
 }
 
+namespace {
+
+bool inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+}  // namespace
+
+bool Machine::click_window(std::string_view title, int x, int y, bool double_click) {
+    Activation active(this);
+    Hwnd target = find_window(std::nullopt, title);
+    if (!target || !is_window_visible(target)) return false;
+    set_foreground_window(target);
+    // Down the tree of children to the deepest visible one under the point; child positions are relative to
+    // their parent's client area.
+    for (bool found = true; found;) {
+        found = false;
+        for (Hwnd c : window(target)->children) {
+            Window* w = window(c);
+            if (w->visible && inside(w->rect, x, y)) {
+                x -= w->rect.left;
+                y -= w->rect.top;
+                target = c;
+                found = true;
+                break;
+            }
+        }
+    }
+    Window* w = window(target);
+    MessageQueue& q = *w->thread->queue;
+    const Lparam at = static_cast<Lparam>((x & 0xFFFF) | (y & 0xFFFF) << 16);
+    const uint32_t downs[] = {WM_LBUTTONDOWN, double_click ? WM_LBUTTONDBLCLK : 0u};
+    for (uint32_t down : downs) {
+        if (!down) continue;
+        q.input.push_back(Msg{target, down, 0, at, clock_.tick_count()});
+        q.input.push_back(Msg{target, WM_LBUTTONUP, 0, at, clock_.tick_count()});
+    }
+    wake_for_messages(q);
+    scheduler_.run_ready();
+    return true;
+}
+
+bool Machine::key_to_window(std::string_view title, uint8_t vk) {
+    Activation active(this);
+    const Hwnd target = find_window(std::nullopt, title);
+    if (!target || !is_window_visible(target)) return false;
+    set_foreground_window(target);
+    const Hwnd to = focus_ && window(focus_) ? focus_ : target;
+    MessageQueue& q = *window(to)->thread->queue;
+    q.input.push_back(Msg{to, WM_KEYDOWN, vk, 1, clock_.tick_count()});
+    q.input.push_back(Msg{to, WM_KEYUP, vk, static_cast<Lparam>(0xC0000001u), clock_.tick_count()});
+    wake_for_messages(q);
+    scheduler_.run_ready();
+    return true;
+}
+
 bool Machine::post_thread_message(uint32_t thread_id, uint32_t msg, Wparam wp, Lparam lp) {
     for (auto& [thread, q] : queues_) {
         if (thread->id() != thread_id) continue;

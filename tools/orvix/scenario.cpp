@@ -170,6 +170,8 @@ struct Scenario::State {
             {"remote", {&State::cmd_remote, Phase::running, 1, 3}},
             {"panel", {&State::cmd_panel, Phase::running, 2, 3}},
             {"mixerset", {&State::cmd_mixerset, Phase::running, 2, 2}},
+            {"click", {&State::cmd_click, Phase::running, 3, 4}},
+            {"key", {&State::cmd_key, Phase::running, 2, 2}},
             {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},
             {"boot", {&State::cmd_boot, Phase::any, 0, 0}},
             {"reg", {&State::cmd_reg, Phase::running, 4, 4}},
@@ -313,6 +315,25 @@ struct Scenario::State {
         auto ms = hold_time(l, 2);
         if (!ms) return "panel: bad hold time";
         if (Outcome failed = outcome(pc->bay().panel(*letter, l.args[1], *ms))) return "panel: " + *failed;
+        return std::nullopt;
+    }
+
+    Outcome cmd_click(const ScenarioLine& l) {
+        uint64_t x = 0, y = 0;
+        if (!parse_number(l.args[1], x) || !parse_number(l.args[2], y) || x > 32767 || y > 32767)
+            return "click needs a window title and client coordinates X Y";
+        if (l.args.size() == 4 && l.args[3] != "double") return "click: the last word may only be double";
+        if (!machine->click_window(l.args[0], static_cast<int>(x), static_cast<int>(y), l.args.size() == 4))
+            return "click: no visible window titled \"" + l.args[0] + "\"";
+        return std::nullopt;
+    }
+
+    Outcome cmd_key(const ScenarioLine& l) {
+        uint64_t vk = 0;
+        const std::string hex = "0x" + l.args[1];
+        if (!parse_number(hex, vk) || vk == 0 || vk > 0xFF) return "key needs a window title and a hex virtual-key code";
+        if (!machine->key_to_window(l.args[0], static_cast<uint8_t>(vk)))
+            return "key: no visible window titled \"" + l.args[0] + "\"";
         return std::nullopt;
     }
 

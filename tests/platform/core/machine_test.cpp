@@ -148,3 +148,48 @@ TEST(Windows, CreateRefusedByItsProcedureLeavesNoWindow) {
 
 }  // namespace
 }  // namespace orvix
+
+namespace orvix {
+namespace {
+
+TEST(Windows, APersonsClickGoesToTheChildUnderThePointAndKeysToTheFocus) {
+    Machine m;
+    std::vector<std::string> got;
+    test::add_program(m, "FORM.EXE", [&](const StartInfo&) {
+        Windows& w = sys().windows();
+        auto logger = [&](const std::string& name) {
+            return [&, name](Hwnd h, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
+                if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
+                    got.push_back(name + (msg == WM_LBUTTONDOWN ? " down " : " double ") + std::to_string(lp & 0xFFFF) +
+                                  "," + std::to_string(lp >> 16));
+                if (msg == WM_KEYDOWN) got.push_back(name + " key " + std::to_string(wp));
+                if (msg == WM_DESTROY) sys().windows().post_quit_message(0);
+                return sys().windows().def_window_proc(h, msg, wp, lp);
+            };
+        };
+        const Hwnd form = make_window("Form", "Settings", logger("form"));
+        w.register_class(WindowClass{"Button", logger("button"), 0});
+        CreateWindowArgs b;
+        b.class_name = "Button";
+        b.style = WS_CHILD | WS_VISIBLE;
+        b.parent = form;
+        b.x = 10;
+        b.y = 20;
+        b.width = 80;
+        b.height = 24;
+        w.create_window(b);
+        w.show_window(form, SW_SHOWNORMAL);
+        return message_loop();
+    });
+    m.shell_execute("FORM.EXE");
+    m.run_for(1);
+    EXPECT_TRUE(m.click_window("Settings", 15, 30, false));
+    EXPECT_TRUE(m.click_window("settings", 200, 5, true));
+    EXPECT_TRUE(m.key_to_window("Settings", 0x0D));
+    EXPECT_FALSE(m.click_window("Nowhere", 1, 1, false));
+    m.run_for(1);
+    EXPECT_EQ(got, (std::vector<std::string>{"button down 5,10", "form down 200,5", "form double 200,5", "form key 13"}));
+}
+
+}  // namespace
+}  // namespace orvix
