@@ -217,12 +217,14 @@ void open_mixer() {
     MixerHandle handle = 0;
     if (mixer.open(0, s.pumpWindow, &handle) != MMSYSERR_NOERROR) return;
     s.mixer = static_cast<uint32_t>(handle);
-    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME,
-                           &s.mixerVolumeControl);
-    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE,
-                           &s.mixerMuteControl);
-    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, MIXERCONTROL_CONTROLTYPE_VOLUME,
-                           &s.mixerCdVolumeControl);
+    // The block is packed: the ids come back through aligned locals.
+    uint32_t volume = 0, mute = 0, cd_volume = 0;
+    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME, &volume);
+    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE, &mute);
+    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, MIXERCONTROL_CONTROLTYPE_VOLUME, &cd_volume);
+    s.mixerVolumeControl = volume;
+    s.mixerMuteControl = mute;
+    s.mixerCdVolumeControl = cd_volume;
 }
 
 void close_mixer() {

@@ -36,9 +36,9 @@ void make_drive_current(char letter) {
 }
 
 // Sets a mode flag through the key's own routine, so the prompt matches the final value, and tells the
-// clients as the key would.
-void set_mode_as_key(uint16_t& flag, bool wanted, void (*toggle)(), uint16_t event) {
-    flag = wanted ? 0 : 1;
+// clients as the key would. (The flag is a field of the packed block: it is named by its member pointer.)
+void set_mode_as_key(uint16_t StateRecord::*flag, bool wanted, void (*toggle)(), uint16_t event) {
+    shared().state.*flag = wanted ? 0 : 1;
     toggle();
     deliver_and_act(event);
 }
@@ -126,10 +126,10 @@ uint32_t set_cap(uint32_t id, uint16_t capability, uintptr_t value, void* data) 
             return RCLK_OK;
         }
         case CAP_MOUSE_MODE:
-            set_mode_as_key(s.state.mouseMode, value != 0, toggle_mouse_mode_as_key, EV_MOUSE_LOCK);
+            set_mode_as_key(&StateRecord::mouseMode, value != 0, toggle_mouse_mode_as_key, EV_MOUSE_LOCK);
             return RCLK_OK;
         case CAP_SHIFT_LOCK:
-            set_mode_as_key(s.state.shiftLock, value != 0, toggle_shift_lock_as_key, EV_SHIFT_LOCK);
+            set_mode_as_key(&StateRecord::shiftLock, value != 0, toggle_shift_lock_as_key, EV_SHIFT_LOCK);
             return RCLK_OK;
         case CAP_PLAY_STATE:
             if (low > 11) return RCLK_ERR_BAD_ARG;

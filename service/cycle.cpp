@@ -274,7 +274,7 @@ void mixer_change(Lparam control) {
     SharedBlock& s = shared();
     const auto id = static_cast<uint32_t>(control);
     if (id == s.mixerVolumeControl) {
-        read_volume(1, true, &s.volumes[0].left, &s.volumes[0].right);
+        read_volume(1, true, nullptr, nullptr);  // remembers what it reads
     } else if (id == s.mixerMuteControl) {
         s.state.mute = read_mute();
         const int target = s.volumeTarget == 1 ? 1 : 2;

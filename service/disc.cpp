@@ -173,41 +173,40 @@ void classify_disc() {
 void update_medium_state() {
     SharedBlock& s = shared();
     ProcessState& me = local();
-    uint16_t& play = s.state.playState;
     const uint8_t m = s.keyPage[11] & 0x0F;
     switch (m) {
         case 0:
-            if (play != PLAY_TRAY_OPEN && play != PLAY_PLAYING) {
+            if (s.state.playState != PLAY_TRAY_OPEN && s.state.playState != PLAY_PLAYING) {
                 s.state.discType = DISC_NONE;
-                play = PLAY_TRAY_OPEN;
+                s.state.playState = PLAY_TRAY_OPEN;
                 s.trayOpenMark = 1;
             }
             break;
         case 1:
-            if (play == PLAY_TRAY_OPEN) {
+            if (s.state.playState == PLAY_TRAY_OPEN) {
                 speak_event(TrayIn, 0);
                 s.trayOpenMark = 0;
                 wait_for_disc();
-                play = PLAY_IDLE;
+                s.state.playState = PLAY_IDLE;
                 s.state.discType = DISC_NONE;
-            } else if (play == PLAY_STOPPED) {
+            } else if (s.state.playState == PLAY_STOPPED) {
                 if (s.state.drive == me.previousUpdateDrive) {
                     speak_event(TrayIn, 0);
                     sys().time().sleep(500);
                     wait_for_disc();
                 }
                 s.state.discType = DISC_NONE;
-                play = PLAY_IDLE;
+                s.state.playState = PLAY_IDLE;
                 s.trayOpenMark = 0;
             }
             break;
         case 2:
         case 4:
-            if (play == PLAY_TRAY_OPEN || is_audio_kind(s.state.discType)) play = PLAY_STOPPED;
+            if (s.state.playState == PLAY_TRAY_OPEN || is_audio_kind(s.state.discType)) s.state.playState = PLAY_STOPPED;
             break;
         case 3:
         case 5:
-            if (play != PLAY_PLAYING) play = PLAY_PLAYING;
+            if (s.state.playState != PLAY_PLAYING) s.state.playState = PLAY_PLAYING;
             break;
         default: break;
     }

@@ -190,8 +190,8 @@ uint32_t rclkInit(Hwnd pump_window) {
     // 2. The drive work.
     if (s.supportedDriveCount > 0) {
         s.state.mute = read_mute();
-        read_volume(1, true, &s.volumes[0].left, &s.volumes[0].right);
-        read_volume(2, true, &s.volumes[1].left, &s.volumes[1].right);
+        read_volume(1, true, nullptr, nullptr);  // each remembers what it reads
+        read_volume(2, true, nullptr, nullptr);
         raise_drive_output_to_full();
         load_settings(true);
         if (!is_supported_letter(s.currentDrive[0])) {

@@ -77,7 +77,8 @@ DriveBay::DriveBay(Machine& machine, EmulatedFileSystem& files, DeviceNotices& n
     machine_.devices().aspi = aspi_.get();
 }
 
-DriveBay::~DriveBay() { machine_.devices().aspi = nullptr; }
+// The machine goes first (its threads may reach the drives while they unwind); nothing of it is touched here.
+DriveBay::~DriveBay() = default;
 
 Result<void, std::string> DriveBay::add(drive::DriveConfig config) {
     auto added = drives_.add_drive(std::move(config));
