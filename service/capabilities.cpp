@@ -35,11 +35,18 @@ void make_drive_current(char letter) {
     update_medium_state();
 }
 
-// Sets a mode flag through the key's own routine, so the prompt matches the final value, and tells the
-// clients as the key would. (The flag is a field of the packed block: it is named by its member pointer.)
-void set_mode_as_key(uint16_t StateRecord::*flag, bool wanted, void (*toggle)(), uint16_t event) {
-    shared().state.*flag = wanted ? 0 : 1;
-    toggle();
+// Sets mouse mode or shift lock through the key's own routine (the flag first set to the opposite of the
+// wanted value), so the prompt matches the final value, and tells the clients as the key would.
+void set_mode_as_key(uint16_t event, bool wanted) {
+    StateRecord& r = shared().state;
+    const uint16_t opposite = wanted ? 0 : 1;
+    if (event == EV_MOUSE_LOCK) {
+        r.mouseMode = opposite;
+        toggle_mouse_mode_as_key();
+    } else {
+        r.shiftLock = opposite;
+        toggle_shift_lock_as_key();
+    }
     deliver_and_act(event);
 }
 
@@ -126,10 +133,10 @@ uint32_t set_cap(uint32_t id, uint16_t capability, uintptr_t value, void* data) 
             return RCLK_OK;
         }
         case CAP_MOUSE_MODE:
-            set_mode_as_key(&StateRecord::mouseMode, value != 0, toggle_mouse_mode_as_key, EV_MOUSE_LOCK);
+            set_mode_as_key(EV_MOUSE_LOCK, value != 0);
             return RCLK_OK;
         case CAP_SHIFT_LOCK:
-            set_mode_as_key(&StateRecord::shiftLock, value != 0, toggle_shift_lock_as_key, EV_SHIFT_LOCK);
+            set_mode_as_key(EV_SHIFT_LOCK, value != 0);
             return RCLK_OK;
         case CAP_PLAY_STATE:
             if (low > 11) return RCLK_ERR_BAD_ARG;

@@ -96,13 +96,13 @@ TEST_F(Service, VolumeIsClampedAndTheDriveStaysSilentWhileMuted) {
     pc->bay().drives().find('E')->set_mixer_routed(false);  // the drive's own output is the volume target
     machine().run_for(400);
     in_probe([&] {
-        ASSERT_EQ(shared().volumeTarget, 2);
+        ASSERT_EQ(+shared().volumeTarget, 2);
         set_volume(0xF000, 0xF000, 0, false);
         set_volume(4096, 4096, 0, true);
-        volumes.push_back(shared().volumes[1].left);
+        volumes.push_back(+shared().volumes[1].left);
         set_volume(0x0800, 0x0800, 0, false);
         set_volume(-4096, -4096, 0, true);
-        volumes.push_back(shared().volumes[1].left);
+        volumes.push_back(+shared().volumes[1].left);
         shared().state.mute = 1;
         set_mute(1);
         set_volume(0x8000, 0x4000, 0, false);
@@ -110,7 +110,7 @@ TEST_F(Service, VolumeIsClampedAndTheDriveStaysSilentWhileMuted) {
     EXPECT_EQ(volumes, (std::vector<uint32_t>{0xFFFF, 0}));
     drive::CdDrive* d = pc->bay().drives().find('E');
     EXPECT_EQ(d->port_volume(0), 0);  // remembered, but the drive stays at 0 until unmuted
-    EXPECT_EQ(block().volumes[1].left, 0x8000u);
+    EXPECT_EQ(+block().volumes[1].left, 0x8000u);
     in_probe([&] {
         shared().state.mute = 0;
         set_mute(0);
@@ -130,10 +130,10 @@ TEST_F(Service, PlayWithoutADiscDoesNothingAndStopDependsOnTheDisc) {
     in_probe([&] {
         shared().state.discType = DISC_NONE;
         global_action(EV_PLAY);
-        EXPECT_EQ(shared().pendingEvent, NoEvent);
+        EXPECT_EQ(+shared().pendingEvent, NoEvent);
         shared().state.discType = DISC_PROGRAM;
         global_action(EV_PLAY);
-        EXPECT_EQ(shared().pendingEvent, AnnounceMedia);
+        EXPECT_EQ(+shared().pendingEvent, AnnounceMedia);
         shared().pendingEvent = NoEvent;
         shared().state.discType = DISC_NONE;
     });
@@ -151,9 +151,9 @@ TEST_F(Service, PlayWithoutADiscDoesNothingAndStopDependsOnTheDisc) {
     machine().run_for(500);
     EXPECT_EQ(pc->bay().drives().find('E')->audio_status(), drive::AudioStatus::playing);
     in_probe([&] {
-        EXPECT_EQ(shared().state.discType, DISC_AUDIO);
+        EXPECT_EQ(+shared().state.discType, DISC_AUDIO);
         global_action(EV_STOP);
-        EXPECT_EQ(shared().state.playState, PLAY_STOPPED);
+        EXPECT_EQ(+shared().state.playState, PLAY_STOPPED);
     });
     EXPECT_EQ(pc->bay().drives().find('E')->audio_status(), drive::AudioStatus::stopped);
 }

@@ -43,9 +43,9 @@ TEST_F(Drives, TwoLettersOfOneDeviceAreBothSupported) {
     pc->storage().files().set_cdrom('F', std::nullopt);
     start_probe();
     EXPECT_STREQ(block().supportedLetters, "EF");
-    EXPECT_EQ(block().supportedDriveCount, 2);
-    EXPECT_EQ(block().drives['F' - 'A'].hostAdapter, block().drives['E' - 'A'].hostAdapter);
-    EXPECT_EQ(block().state.drive, 'E' - 'A');
+    EXPECT_EQ(+block().supportedDriveCount, 2);
+    EXPECT_EQ(+block().drives['F' - 'A'].hostAdapter, +block().drives['E' - 'A'].hostAdapter);
+    EXPECT_EQ(+block().state.drive, 'E' - 'A');
 }
 
 TEST_F(Drives, ADriveWhoseFirstSetupPageReadFailsIsStillSupported) {
@@ -61,7 +61,7 @@ TEST_F(Drives, ADriveWhoseFirstSetupPageReadFailsIsStillSupported) {
 TEST_F(Drives, APlainDriveIsNotSupported) {
     boot([](PcConfig& c) { c.drives.push_back(*drive::drive_config_for('D', "KX2400A")); });
     start_probe(8000);  // the drive is asked ten times, half a second apart, before it counts as unsupported
-    EXPECT_EQ(block().supportedDriveCount, 0);
+    EXPECT_EQ(+block().supportedDriveCount, 0);
     uint32_t status = 0;
     in_probe([&] {
         uint16_t message = 0;
@@ -129,14 +129,14 @@ TEST_F(Drives, TheModelsButtonFileProgramsTheDrive) {
     // The StandardMode block carries the Play button's code bytes 3..6 at bytes 6..9, then the first two
     // code bytes of Play, swapped, at bytes 10 and 11.
     EXPECT_EQ(0, std::memcmp(block().control.standardMode + 5, play.code + 2, 4));
-    EXPECT_EQ(block().control.standardMode[9], play.code[1]);
-    EXPECT_EQ(block().control.standardMode[10], play.code[0]);
+    EXPECT_EQ(+block().control.standardMode[9], play.code[1]);
+    EXPECT_EQ(+block().control.standardMode[10], play.code[0]);
     drive::CdDrive* d = pc->bay().drives().find('E');
     EXPECT_TRUE(d->programmed());
     EXPECT_TRUE(d->reporting_on());
     const auto setup = d->page_data(drive::PAGE_REMOTE_SETUP);  // page bytes 2 onward
     ASSERT_GE(setup.size(), 28u);
-    EXPECT_EQ(setup[0], block().control.standardMode[0]);
+    EXPECT_EQ(setup[0], +block().control.standardMode[0]);
     EXPECT_EQ(0, std::memcmp(setup.data() + 4, block().control.standardMode + 4, 24));
 }
 
@@ -154,10 +154,10 @@ TEST_F(Drives, EverySampleDiscIsClassifiedAsItsType) {
     for (const auto& c : cases) {
         ASSERT_TRUE(pc->bay().insert('E', c.image));
         machine().run_for(6000);
-        EXPECT_EQ(block().state.discType, c.type) << c.image;
+        EXPECT_EQ(+block().state.discType, c.type) << c.image;
         ASSERT_TRUE(pc->bay().tray('E', true));
         machine().run_for(1000);
-        EXPECT_EQ(block().state.discType, DISC_NONE) << c.image;
+        EXPECT_EQ(+block().state.discType, DISC_NONE) << c.image;
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(Drives, TheVideoCdTestReadsTheVersionBytes) {
         }
         ASSERT_TRUE(pc->bay().insert('E', image.string())) << c.name;
         machine().run_for(6000);
-        EXPECT_EQ(block().state.discType, c.type) << c.name;
+        EXPECT_EQ(+block().state.discType, c.type) << c.name;
         ASSERT_TRUE(pc->bay().tray('E', true));
         machine().run_for(1000);
     }

@@ -12,7 +12,7 @@ protected:
     }
     std::vector<uint32_t> slots() {
         std::vector<uint32_t> out;
-        for (const auto& a : block().apps) out.push_back(a.appId);
+        for (const auto& a : block().apps) out.push_back(+a.appId);
         return out;
     }
 };
@@ -34,7 +34,7 @@ TEST_F(Frame, RegistrationFillsFourSlotsAndMovesThem) {
     EXPECT_EQ(results, (std::vector<uint32_t>{RCLK_OK, RCLK_OK, RCLK_OK, RCLK_ERR_UNKNOWN_ID, RCLK_ERR_UNKNOWN_ID}));
     // 33 moved to the front; removing 22 (then in slot 2) moved 44 up and cleared the last used slot.
     EXPECT_EQ(slots(), (std::vector<uint32_t>{33, 11, 44, 0, 0}));
-    EXPECT_EQ(block().appCount, 3);
+    EXPECT_EQ(+block().appCount, 3);
 }
 
 TEST_F(Frame, TheHookDecidesWhetherApplicationsSeeAnEvent) {
@@ -87,8 +87,8 @@ TEST_F(Frame, ApplicationMessagesTravelInTheSharedBuffer) {
     EXPECT_EQ(exact, RCLK_OK);
     EXPECT_EQ(over, RCLK_ERR_BAD_ARG);
     EXPECT_EQ(wrapped, RCLK_ERR_BAD_ARG);
-    EXPECT_EQ(block().state.playState, 0);
-    EXPECT_EQ(block().trayOpenMark, 1);
+    EXPECT_EQ(+block().state.playState, 0);
+    EXPECT_EQ(+block().trayOpenMark, 1);
     EXPECT_EQ(std::count(probe_events.begin(), probe_events.end(), AppMessageEvent), 1);
 }
 
