@@ -50,6 +50,8 @@ struct Program {
     std::string install_dir;   // "C:\ORVIX"
     std::vector<std::string> libraries;
     ProgramMain main;
+    // A media player: its MCI commands are transcript records (`mci`), as a person hears or sees them.
+    bool media_player = false;
 };
 
 // A library: attach runs in each process that loads it (first load in that process), detach when the process
@@ -127,6 +129,9 @@ public:
     // Called in the ending process's thread as it ends, after its windows are gone: devices and other
     // per-process resources of the emulated PC release what the process held. Listeners must not block.
     void add_process_exit_listener(std::function<void(Pid)> listener);
+
+    // Whether the calling process is a media player whose MCI commands are transcribed.
+    bool current_process_is_media_player() const;
 
     // Input for the foreground window: queued for its thread after posted messages (dropped with no
     // foreground window, as input to the bare desktop is).

@@ -88,6 +88,7 @@ public:
     std::string exe_path;
     std::string display_name;
     std::string program_key;  // lower-case executable name: its shared sections' module name
+    bool media_player = false;
     std::string command_line;
     std::string current_dir;
     Thread* thread = nullptr;

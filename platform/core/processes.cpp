@@ -133,6 +133,7 @@ Result<ProcessInfo, uint32_t> Machine::start_process(std::string_view command_li
     p->exe_path = exe_path;
     p->display_name = prog ? prog->display_name : to_lower(file.substr(0, file.rfind('.')));
     p->program_key = to_lower(file);
+    p->media_player = prog && prog->media_player;
     p->command_line = std::string(command_line);
     p->current_dir = current_dir ? *current_dir : (creator ? creator->current_dir : folder_of(exe_path));
     processes_[p->pid] = std::move(owned);
@@ -300,6 +301,11 @@ void Machine::exit_windows_reboot() {
 
 void Machine::add_process_exit_listener(std::function<void(Pid)> listener) {
     exit_listeners_.push_back(std::move(listener));
+}
+
+bool Machine::current_process_is_media_player() const {
+    Process* p = current_process();
+    return p && p->media_player;
 }
 
 bool Machine::process_alive(Pid pid) const {

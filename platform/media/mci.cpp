@@ -36,7 +36,28 @@ constexpr ErrorText kErrorTexts[] = {
     {MCIERR_FILENAME_REQUIRED, "The device needs a file name."},
 };
 
+struct CommandName {
+    uint32_t command;
+    const char* name;
+};
+
+constexpr CommandName kCommandNames[] = {
+    {MCI_OPEN, "open"},     {MCI_CLOSE, "close"},   {MCI_PLAY, "play"},     {MCI_SEEK, "seek"},
+    {MCI_STOP, "stop"},     {MCI_PAUSE, "pause"},   {MCI_INFO, "info"},     {MCI_SET, "set"},
+    {MCI_STATUS, "status"}, {MCI_REALIZE, "realize"}, {MCI_WINDOW, "window"}, {MCI_PUT, "put"},
+    {MCI_LOAD, "load"},
+};
+
 }  // namespace
+
+MciError MciSystem::transcribe(const std::string& type, uint32_t command, MciError result) {
+    if (!machine_.current_process_is_media_player()) return result;
+    std::string name = std::to_string(command);
+    for (const auto& c : kCommandNames)
+        if (c.command == command) name = c.name;
+    machine_.record("mci", (type.empty() ? std::string("-") : type) + " " + name + " " + std::to_string(result));
+    return result;
+}
 
 MciSystem::MciSystem(Machine& machine) : machine_(machine) {
     // Devices do not outlive the process that opened them.
@@ -63,7 +84,7 @@ void MciSystem::notify(Hwnd callback, Wparam flag, MciDeviceId id) {
 }
 
 MciError MciSystem::open(uint32_t flags, MciOpenParms* p) {
-    if (!p) return MCIERR_NULL_PARAMETER_BLOCK;
+    if (!p) return transcribe("", MCI_OPEN, MCIERR_NULL_PARAMETER_BLOCK);
     const DeviceType* type = nullptr;
     for (const auto& t : types_) {
         if (flags & MCI_OPEN_TYPE_ID) {
@@ -75,23 +96,28 @@ MciError MciSystem::open(uint32_t flags, MciOpenParms* p) {
         }
         if (type) break;
     }
-    if (!type) return MCIERR_INVALID_DEVICE_NAME;
+    if (!type) {
+        const std::string asked = (flags & MCI_OPEN_TYPE) && !(flags & MCI_OPEN_TYPE_ID) && p->lpstrDeviceType ? p->lpstrDeviceType : "";
+        return transcribe(asked, MCI_OPEN, MCIERR_INVALID_DEVICE_NAME);
+    }
     MciOpenRequest request{next_id_, (flags & MCI_OPEN_ELEMENT) && p->lpstrElementName ? p->lpstrElementName : "",
                            (flags & MCI_OPEN_SHAREABLE) != 0, static_cast<Hwnd>(p->dwCallback)};
     MciError error = 0;
     std::unique_ptr<MciDevice> device = type->factory(request, &error);
-    if (!device) return error ? error : MCIERR_HARDWARE;
+    const std::string type_name = type->names.empty() ? std::to_string(type->type_id) : type->names.front();
+    if (!device) return transcribe(type_name, MCI_OPEN, error ? error : MCIERR_HARDWARE);
     p->wDeviceID = next_id_;
-    open_[next_id_] = OpenDevice{std::move(device), machine_.processes().get_current_process_id()};
+    open_[next_id_] = OpenDevice{std::move(device), machine_.processes().get_current_process_id(), type_name};
     ++next_id_;
     if (flags & MCI_NOTIFY) notify(static_cast<Hwnd>(p->dwCallback), MCI_NOTIFY_SUCCESSFUL, p->wDeviceID);
-    return 0;
+    return transcribe(type_name, MCI_OPEN, 0);
 }
 
 MciError MciSystem::send_command(MciDeviceId device, uint32_t command, uint32_t flags, void* params) {
     if (command == MCI_OPEN) return open(flags, static_cast<MciOpenParms*>(params));
     auto it = open_.find(device);
-    if (it == open_.end()) return MCIERR_INVALID_DEVICE_ID;
+    if (it == open_.end()) return transcribe("", command, MCIERR_INVALID_DEVICE_ID);
+    const std::string type = it->second.type;
     if (command == MCI_CLOSE) {
         std::unique_ptr<MciDevice> closing = std::move(it->second.device);
         open_.erase(it);
@@ -99,9 +125,9 @@ MciError MciSystem::send_command(MciDeviceId device, uint32_t command, uint32_t 
         if ((flags & MCI_NOTIFY) && params)
             notify(static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback), MCI_NOTIFY_SUCCESSFUL,
                    device);
-        return 0;
+        return transcribe(type, MCI_CLOSE, 0);
     }
-    return it->second.device->command(command, flags, params);
+    return transcribe(type, command, it->second.device->command(command, flags, params));
 }
 
 bool MciSystem::get_error_string(MciError error, char* buffer, size_t size) const {

@@ -218,7 +218,9 @@ private:
     struct OpenDevice {
         std::unique_ptr<MciDevice> device;
         uint32_t pid = 0;
+        std::string type;  // the device type's first name, for the transcript
     };
+    MciError transcribe(const std::string& type, uint32_t command, MciError result);
     Machine& machine_;
     std::vector<DeviceType> types_;
     std::map<MciDeviceId, OpenDevice> open_;

@@ -144,3 +144,35 @@ TEST(SoundRecorder, MixesPlaysAtTheirTimes) {
 
 }  // namespace
 }  // namespace orvix
+
+namespace orvix {
+namespace {
+
+TEST_F(WaveFixture, MediaPlayersCommandsAreTranscribedOthersAreNot) {
+    auto program = [](const StartInfo&) {
+        Mci& mci = sys().mci();
+        MciOpenParms open;
+        open.lpstrDeviceType = "waveaudio";
+        open.lpstrElementName = "C:\\ORVIX\\WAVE\\TRAYIN.WAV";
+        mci.send_command(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &open);
+        MciPlayParms play;
+        mci.send_command(open.wDeviceID, MCI_PLAY, MCI_WAIT, &play);
+        mci.send_command(open.wDeviceID, MCI_CLOSE, MCI_WAIT, nullptr);
+        mci.send_command(open.wDeviceID, MCI_STOP, 0, nullptr);  // closed already
+        return 0;
+    };
+    m.add_program(Program{"PLAYER.EXE", "player", "C:\\TEST", {}, program, true});
+    m.add_program(Program{"QUIET.EXE", "quiet", "C:\\TEST", {}, program});
+    m.shell_execute("QUIET.EXE");
+    m.run_for(1000);
+    m.shell_execute("PLAYER.EXE");
+    m.run_for(1000);
+    std::vector<std::string> records;
+    for (const auto& line : m.transcript().lines())
+        if (line.find(" mci ") != std::string::npos) records.push_back(line);
+    EXPECT_EQ(records, (std::vector<std::string>{"1000 mci waveaudio open 0", "1700 mci waveaudio play 0",
+                                                 "1700 mci waveaudio close 0", "1700 mci - stop 257"}));
+}
+
+}  // namespace
+}  // namespace orvix
