@@ -40,7 +40,8 @@ Lresult window_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lpar
             win.kill_timer(hwnd, kTimerId);
             win.post_quit_message(0);
             return 0;
-        default: return win.def_window_proc(hwnd, message, wparam, lparam);
+        default:
+            return win.def_window_proc(hwnd, message, wparam, lparam);
     }
 }
 

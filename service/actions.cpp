@@ -24,11 +24,11 @@ struct KeyAction {
     int key_count;
 };
 constexpr KeyAction kKeyActions[] = {
-    {EV_ENTER, 173, {VK_RETURN}, 1},      // "Enter"
+    {EV_ENTER, 173, {VK_RETURN}, 1},              // "Enter"
     {EV_APP_MENU, 133, {VK_MENU, VK_RETURN}, 2},  // "ApplicationMenu"
-    {EV_CANCEL, 171, {VK_ESCAPE}, 1},     // "Cancel"
-    {EV_PAGE_UP, 141, {VK_PRIOR}, 1},     // "Pageup"
-    {EV_PAGE_DOWN, 140, {VK_NEXT}, 1},    // "Pagedown"
+    {EV_CANCEL, 171, {VK_ESCAPE}, 1},             // "Cancel"
+    {EV_PAGE_UP, 141, {VK_PRIOR}, 1},             // "Pageup"
+    {EV_PAGE_DOWN, 140, {VK_NEXT}, 1},            // "Pagedown"
     {EV_SCROLL_UP, -1, {VK_UP}, 1},
     {EV_SCROLL_DOWN, -1, {VK_DOWN}, 1},
     {EV_SCROLL_LEFT, -1, {VK_LEFT}, 1},
@@ -37,9 +37,13 @@ constexpr KeyAction kKeyActions[] = {
     {EV_TAB, -1, {VK_TAB}, 1},
 };
 
-int current_target() { return shared().volumeTarget == 1 ? 1 : 2; }
+int current_target() {
+    return shared().volumeTarget == 1 ? 1 : 2;
+}
 
-Volume& remembered(int target) { return shared().volumes[target == 1 ? 0 : 1]; }
+Volume& remembered(int target) {
+    return shared().volumes[target == 1 ? 0 : 1];
+}
 
 // Mirrors the drive's volume into the system's CD-audio driver settings.
 void mirror_cd_audio_volume(uint32_t left) {
@@ -87,7 +91,8 @@ void mirror_cd_audio_volume(uint32_t left) {
 
 uint32_t mixer_value(uint32_t control, bool* ok) {
     uint32_t value = 0;
-    *ok = shared().mixer && sys().mixer().get_control_value(shared().mixer, control, &value) == MMSYSERR_NOERROR;
+    *ok = shared().mixer &&
+          sys().mixer().get_control_value(shared().mixer, control, &value) == MMSYSERR_NOERROR;
     return value;
 }
 
@@ -105,10 +110,17 @@ void global_action(uint16_t code) {
             if (s.state.discType != DISC_NONE) s.pendingEvent = AnnounceMedia;
             return;
         case EV_STOP:
-        case PanelStop: stop_audio(); return;
-        case TrayIn: close_tray(); return;
-        case TrayOut: open_tray(); return;
-        default: break;
+        case PanelStop:
+            stop_audio();
+            return;
+        case TrayIn:
+            close_tray();
+            return;
+        case TrayOut:
+            open_tray();
+            return;
+        default:
+            break;
     }
     for (const auto& a : kKeyActions) {
         if (a.code != code) continue;
@@ -124,7 +136,9 @@ void press_key(uint8_t vk) {
     in.keybd_event(vk, KEYEVENTF_KEYUP, 0);
 }
 
-void move_pointer(int dx, int dy) { sys().input().mouse_event(MOUSEEVENTF_MOVE, dx, dy, 0); }
+void move_pointer(int dx, int dy) {
+    sys().input().mouse_event(MOUSEEVENTF_MOVE, dx, dy, 0);
+}
 
 void left_click(bool twice) {
     Input& in = sys().input();
@@ -174,7 +188,8 @@ void set_volume(int32_t left, int32_t right, int target, bool relative) {
     v.right = static_cast<uint32_t>(std::clamp<int64_t>(r, 0, 0xFFFF));
     if (target == 1) {
         ensure_mixer();
-        if (shared().mixer) sys().mixer().set_control_value(shared().mixer, shared().mixerVolumeControl, v.left);
+        if (shared().mixer)
+            sys().mixer().set_control_value(shared().mixer, shared().mixerVolumeControl, v.left);
     } else if (shared().state.mute) {
         set_drive_audio(0, 0);
     } else {
@@ -191,7 +206,9 @@ void set_drive_audio(uint32_t left, uint32_t right) {
     mirror_cd_audio_volume(left);
 }
 
-void raise_drive_output_to_full() { set_drive_audio(0xFFFF, 0xFFFF); }
+void raise_drive_output_to_full() {
+    set_drive_audio(0xFFFF, 0xFFFF);
+}
 
 uint16_t read_mute() {
     ensure_mixer();
@@ -219,9 +236,12 @@ void open_mixer() {
     s.mixer = static_cast<uint32_t>(handle);
     // The block is packed: the ids come back through aligned locals.
     uint32_t volume = 0, mute = 0, cd_volume = 0;
-    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME, &volume);
-    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE, &mute);
-    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, MIXERCONTROL_CONTROLTYPE_VOLUME, &cd_volume);
+    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME,
+                           &volume);
+    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE,
+                           &mute);
+    mixer.get_line_control(handle, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, MIXERCONTROL_CONTROLTYPE_VOLUME,
+                           &cd_volume);
     s.mixerVolumeControl = volume;
     s.mixerMuteControl = mute;
     s.mixerCdVolumeControl = cd_volume;

@@ -11,7 +11,9 @@ namespace orvix::rclk {
 
 namespace {
 
-uint32_t* word(void* out) { return static_cast<uint32_t*>(out); }
+uint32_t* word(void* out) {
+    return static_cast<uint32_t*>(out);
+}
 
 uint32_t idle_timer_set(uint32_t value) {
     SharedBlock& s = shared();
@@ -56,7 +58,9 @@ uint32_t get_cap(uint32_t id, uint16_t capability, void* out1, void* out2) {
     SharedBlock& s = shared();
     if (identify_caller(id) == 0) return RCLK_ERR_UNKNOWN_ID;
     switch (capability) {
-        case CAP_SETTINGS: load_settings(true); return RCLK_OK;
+        case CAP_SETTINGS:
+            load_settings(true);
+            return RCLK_OK;
         case CAP_DRIVE:
             if (!out1 || !out2) return RCLK_ERR_BAD_ARG;
             std::strcpy(static_cast<char*>(out1), s.currentDrive);
@@ -65,7 +69,8 @@ uint32_t get_cap(uint32_t id, uint16_t capability, void* out1, void* out2) {
         case CAP_BUTTON_FILE: {
             if (!out1) return RCLK_ERR_BAD_ARG;
             sys().ini().get_string(std::string_view("Control"), std::string_view("Description"), "Unknown",
-                                   static_cast<char*>(out1), 256, s.buttonFile, sys().processes().get_current_directory());
+                                   static_cast<char*>(out1), 256, s.buttonFile,
+                                   sys().processes().get_current_directory());
             return RCLK_OK;
         }
         case CAP_CHECK_1007:
@@ -77,27 +82,44 @@ uint32_t get_cap(uint32_t id, uint16_t capability, void* out1, void* out2) {
             return RCLK_OK;
         }
         case CAP_IDLE_TIMER:
-            if (out1 && s.idleTimeMultiplier >= 12 && s.idleTimeMultiplier <= 15) *word(out1) = s.idleTimeMultiplier - 12;
+            if (out1 && s.idleTimeMultiplier >= 12 && s.idleTimeMultiplier <= 15)
+                *word(out1) = s.idleTimeMultiplier - 12;
             return local().idleTimerSaved ? RCLK_OK : RCLK_ERR_REFUSED;
-        default: break;
+        default:
+            break;
     }
     // The rows that answer one value through out1.
     uint32_t value = 0;
     switch (capability) {
-        case CAP_DISC_TYPE: value = s.state.discType; break;
+        case CAP_DISC_TYPE:
+            value = s.state.discType;
+            break;
         case CAP_VOLUME: {
             uint32_t left = 0, right = 0;
             read_volume(0, false, &left, &right);
             value = right << 16 | (left & 0xFFFF);
             break;
         }
-        case CAP_MOUSE_INTERVAL: value = s.mouseInterval; break;
-        case CAP_MOUSE_MODE: value = s.state.mouseMode; break;
-        case CAP_SHIFT_LOCK: value = s.state.shiftLock; break;
-        case CAP_PLAY_STATE: value = s.state.playState; break;
-        case CAP_MUTE: value = s.state.mute; break;
-        case CAP_VOICE: value = s.state.voice; break;
-        default: return RCLK_ERR_UNSUPPORTED;
+        case CAP_MOUSE_INTERVAL:
+            value = s.mouseInterval;
+            break;
+        case CAP_MOUSE_MODE:
+            value = s.state.mouseMode;
+            break;
+        case CAP_SHIFT_LOCK:
+            value = s.state.shiftLock;
+            break;
+        case CAP_PLAY_STATE:
+            value = s.state.playState;
+            break;
+        case CAP_MUTE:
+            value = s.state.mute;
+            break;
+        case CAP_VOICE:
+            value = s.state.voice;
+            break;
+        default:
+            return RCLK_ERR_UNSUPPORTED;
     }
     if (!out1) return RCLK_ERR_BAD_ARG;
     *word(out1) = value;
@@ -109,7 +131,9 @@ uint32_t set_cap(uint32_t id, uint16_t capability, uintptr_t value, void* data) 
     if (identify_caller(id) == 0) return RCLK_ERR_UNKNOWN_ID;
     const uint32_t low = static_cast<uint32_t>(value & 0xFFFF);
     switch (capability) {
-        case CAP_SETTINGS: save_settings(); return RCLK_OK;
+        case CAP_SETTINGS:
+            save_settings();
+            return RCLK_OK;
         case CAP_DRIVE: {
             if (low < 'A' || low > 'Z') return RCLK_ERR_BAD_ARG;
             const char letter = static_cast<char>(low);
@@ -118,7 +142,8 @@ uint32_t set_cap(uint32_t id, uint16_t capability, uintptr_t value, void* data) 
             return RCLK_OK;
         }
         case CAP_VOLUME:
-            set_volume(static_cast<int32_t>(value & 0xFFFF), static_cast<int32_t>((value >> 16) & 0xFFFF), 0, false);
+            set_volume(static_cast<int32_t>(value & 0xFFFF), static_cast<int32_t>((value >> 16) & 0xFFFF), 0,
+                       false);
             return RCLK_OK;
         case CAP_MOUSE_INTERVAL:
             if (low < 1 || low > 10) return RCLK_ERR_BAD_ARG;
@@ -142,15 +167,21 @@ uint32_t set_cap(uint32_t id, uint16_t capability, uintptr_t value, void* data) 
             if (low > 11) return RCLK_ERR_BAD_ARG;
             s.state.playState = static_cast<uint16_t>(low);
             return RCLK_OK;
-        case CAP_MUTE: toggle_mute_as_key(); return RCLK_OK;
-        case CAP_VOICE: s.state.voice = value != 0 ? 1 : 0; return RCLK_OK;
+        case CAP_MUTE:
+            toggle_mute_as_key();
+            return RCLK_OK;
+        case CAP_VOICE:
+            s.state.voice = value != 0 ? 1 : 0;
+            return RCLK_OK;
         case CAP_VOICE_PATH: {
             if (value >= static_cast<uintptr_t>(kVoiceCount) || !data) return RCLK_ERR_BAD_ARG;
             voice_path(static_cast<int>(value), static_cast<char*>(data), true);
             return RCLK_OK;
         }
-        case CAP_IDLE_TIMER: return idle_timer_set(static_cast<uint32_t>(value));
-        default: return RCLK_ERR_UNSUPPORTED;
+        case CAP_IDLE_TIMER:
+            return idle_timer_set(static_cast<uint32_t>(value));
+        default:
+            return RCLK_ERR_UNSUPPORTED;
     }
 }
 

@@ -1,5 +1,5 @@
-// The event cycle: every 200 ms the pump host's tick polls the current drive's key page, decodes a key into an
-// event, suppresses held keys, applies the service's own reactions and delivers the event.
+// The event cycle: every 200 ms the pump host's tick polls the current drive's key page, decodes a key into
+// an event, suppresses held keys, applies the service's own reactions and delivers the event.
 #include <cstring>
 #include <string>
 
@@ -24,17 +24,18 @@ struct PanelKey {
     uint16_t event;
 };
 constexpr PanelKey kPanelKeys[] = {
-    {0x0001, PanelStop},       {0x0002, PanelPlay},     {0x0004, PanelRewind},   {0x0008, PanelForward},
-    {0x0010, PanelPrevTrack},  {0x0020, PanelNextTrack}, {0x0040, PanelVolumeDown}, {0x0080, PanelVolumeUp},
-    {0x0100, PanelPause},      {0x0200, PanelSpecialMode}, {0x0400, PanelSpeakNumber},
+    {0x0001, PanelStop},      {0x0002, PanelPlay},        {0x0004, PanelRewind},      {0x0008, PanelForward},
+    {0x0010, PanelPrevTrack}, {0x0020, PanelNextTrack},   {0x0040, PanelVolumeDown},  {0x0080, PanelVolumeUp},
+    {0x0100, PanelPause},     {0x0200, PanelSpecialMode}, {0x0400, PanelSpeakNumber},
 };
 
 // The voices of the service's own reactions.
-constexpr int kVoiceMouseModeOn = 117, kVoiceMouseModeOff = 118, kVoiceShiftLock = 119, kVoiceShiftUnLock = 120,
-              kVoiceSpecialMode = 121, kVoiceNormalMode = 122;
+constexpr int kVoiceMouseModeOn = 117, kVoiceMouseModeOff = 118, kVoiceShiftLock = 119,
+              kVoiceShiftUnLock = 120, kVoiceSpecialMode = 121, kVoiceNormalMode = 122;
 
 bool repeatable(uint16_t key) {
-    return key >= kFirstButton && key <= kLastButton && (shared().buttons[key - kFirstButton].modeMask & 0x10);
+    return key >= kFirstButton && key <= kLastButton &&
+           (shared().buttons[key - kFirstButton].modeMask & 0x10);
 }
 
 // The same key means something else while a disc plays, is paused or the tray is open.
@@ -43,7 +44,8 @@ uint16_t context_remap(uint16_t code) {
     switch (code) {
         case EV_PLAY:
         case PanelPlay:
-            if (state == PLAY_PLAYING) return code == EV_PLAY ? uint16_t{EV_NEXT_TRACK} : uint16_t{PanelNextTrack};
+            if (state == PLAY_PLAYING)
+                return code == EV_PLAY ? uint16_t{EV_NEXT_TRACK} : uint16_t{PanelNextTrack};
             if (state == PLAY_PAUSED) return Resume;
             return code;
         case EV_STOP:
@@ -53,9 +55,12 @@ uint16_t context_remap(uint16_t code) {
             if (state == PLAY_PLAYING) return code;
             return TrayOut;
         case EV_PAUSE:
-        case PanelPause: return state == PLAY_PAUSED ? uint16_t{Resume} : code;
-        case 0xFFFF: return UnknownKey;
-        default: return code;
+        case PanelPause:
+            return state == PLAY_PAUSED ? uint16_t{Resume} : code;
+        case 0xFFFF:
+            return UnknownKey;
+        default:
+            return code;
     }
 }
 
@@ -119,15 +124,19 @@ uint16_t decode_ir(const uint8_t* page) {
 uint16_t decode_key_page() {
     const uint8_t* page = shared().keyPage;
     switch (page[10] >> 6) {
-        case 0: return decode_front_panel(page);
-        case 1: return decode_ir(page);
-        default: return NoEvent;
+        case 0:
+            return decode_front_panel(page);
+        case 1:
+            return decode_ir(page);
+        default:
+            return NoEvent;
     }
 }
 
 void move_by_step(int dx, int dy) {
     SharedBlock& s = shared();
-    s.mouseStep = s.mouseStep == 0 ? static_cast<uint16_t>(s.mouseInterval) : static_cast<uint16_t>(s.mouseStep + 1);
+    s.mouseStep =
+        s.mouseStep == 0 ? static_cast<uint16_t>(s.mouseInterval) : static_cast<uint16_t>(s.mouseStep + 1);
     s.idleTicks = 0;
     move_pointer(dx * s.mouseStep, dy * s.mouseStep);
 }
@@ -143,7 +152,9 @@ void unmute_if_muted() {
 uint16_t pre_delivery(uint16_t code) {
     SharedBlock& s = shared();
     switch (code) {
-        case EV_MUTE: toggle_mute_as_key(); return code;
+        case EV_MUTE:
+            toggle_mute_as_key();
+            return code;
         case EV_VOLUME_UP:
         case PanelVolumeUp:
             unmute_if_muted();
@@ -154,14 +165,30 @@ uint16_t pre_delivery(uint16_t code) {
             unmute_if_muted();
             set_volume(-kVolumeStep, -kVolumeStep, 0, true);
             return code;
-        case EV_SHIFT_LOCK: toggle_shift_lock_as_key(); return code;
-        case EV_MOUSE_LOCK: toggle_mouse_mode_as_key(); return code;
-        case EV_MOUSE_LCLICK: left_click(s.state.shiftLock != 0); return NoEvent;
-        case EV_MOUSE_RCLICK: right_click(s.state.shiftLock != 0); return NoEvent;
-        case EV_MOUSE_UP: move_by_step(0, -1); return NoEvent;
-        case EV_MOUSE_LEFT: move_by_step(-1, 0); return NoEvent;
-        case EV_MOUSE_DOWN: move_by_step(0, 1); return NoEvent;
-        case EV_MOUSE_RIGHT: move_by_step(1, 0); return NoEvent;
+        case EV_SHIFT_LOCK:
+            toggle_shift_lock_as_key();
+            return code;
+        case EV_MOUSE_LOCK:
+            toggle_mouse_mode_as_key();
+            return code;
+        case EV_MOUSE_LCLICK:
+            left_click(s.state.shiftLock != 0);
+            return NoEvent;
+        case EV_MOUSE_RCLICK:
+            right_click(s.state.shiftLock != 0);
+            return NoEvent;
+        case EV_MOUSE_UP:
+            move_by_step(0, -1);
+            return NoEvent;
+        case EV_MOUSE_LEFT:
+            move_by_step(-1, 0);
+            return NoEvent;
+        case EV_MOUSE_DOWN:
+            move_by_step(0, 1);
+            return NoEvent;
+        case EV_MOUSE_RIGHT:
+            move_by_step(1, 0);
+            return NoEvent;
         case PanelSpecialMode:
             s.state.specialMode = s.state.specialMode ? 0 : 1;
             program_current_drive();
@@ -176,7 +203,8 @@ uint16_t pre_delivery(uint16_t code) {
             if (s.state.discType >= DISC_AUDIO && s.state.discType <= DISC_PREGAP)
                 speak_event(PanelSpeakNumber, s.lastAnnouncedNumber);
             return code;
-        default: return code;
+        default:
+            return code;
     }
 }
 
@@ -278,8 +306,8 @@ void mixer_change(Lparam control) {
     } else if (id == s.mixerMuteControl) {
         s.state.mute = read_mute();
         const int target = s.volumeTarget == 1 ? 1 : 2;
-        set_volume(static_cast<int32_t>(s.volumes[target - 1].left), static_cast<int32_t>(s.volumes[target - 1].right),
-                   target, false);
+        set_volume(static_cast<int32_t>(s.volumes[target - 1].left),
+                   static_cast<int32_t>(s.volumes[target - 1].right), target, false);
         s.pendingEvent = EV_MUTE;
     }
 }
@@ -288,10 +316,17 @@ void mixer_change(Lparam control) {
 
 uint32_t event_handler(uint32_t message, Wparam wparam, Lparam lparam) {
     switch (message) {
-        case WM_TIMER: tick(); break;
-        case WM_DEVICECHANGE: device_change(wparam, lparam); break;
-        case MM_MIXM_CONTROL_CHANGE: mixer_change(lparam); break;
-        default: break;
+        case WM_TIMER:
+            tick();
+            break;
+        case WM_DEVICECHANGE:
+            device_change(wparam, lparam);
+            break;
+        case MM_MIXM_CONTROL_CHANGE:
+            mixer_change(lparam);
+            break;
+        default:
+            break;
     }
     return 0;
 }

@@ -14,11 +14,17 @@ namespace {
 
 constexpr int kDiscWaitTries = 150;
 
-std::string on_drive(const char* path) { return std::string(1, shared().currentDrive[0]) + ":" + path; }
+std::string on_drive(const char* path) {
+    return std::string(1, shared().currentDrive[0]) + ":" + path;
+}
 
-std::string cwd() { return sys().processes().get_current_directory(); }
+std::string cwd() {
+    return sys().processes().get_current_directory();
+}
 
-bool exists(const char* path) { return file_exists(sys().files(), on_drive(path), cwd()); }
+bool exists(const char* path) {
+    return file_exists(sys().files(), on_drive(path), cwd());
+}
 
 // --- the tests ---
 
@@ -75,22 +81,33 @@ struct HintRow {
     uint16_t otherwise;
 };
 constexpr HintRow kHints[] = {
-    {0, {{Test::video_cd, DISC_VIDEO}, {Test::photo_cd, DISC_PHOTO}, {Test::vmcd, DISC_VMCD}}, 3, DISC_PROGRAM},
+    {0,
+     {{Test::video_cd, DISC_VIDEO}, {Test::photo_cd, DISC_PHOTO}, {Test::vmcd, DISC_VMCD}},
+     3,
+     DISC_PROGRAM},
     {1, {{Test::photo_cd, DISC_PHOTO}, {Test::vmcd, DISC_VMCD}, {}}, 2, DISC_PROGRAM},
     {2, {{Test::vmcd, DISC_VMCD}, {}, {}}, 1, DISC_PROGRAM},
     {4, {{Test::pregap, DISC_PREGAP}, {}, {}}, 1, DISC_AUDIO},
     {5, {{Test::photo_cd, DISC_PHOTO}, {}, {}}, 1, DISC_MIXED},
     {7, {{Test::sector_16, DISC_PREGAP}, {Test::pregap, DISC_PREGAP}, {}}, 2, DISC_AUDIO},
-    {9, {{Test::video_cd, DISC_VIDEO}, {Test::photo_cd, DISC_PHOTO}, {Test::vmcd, DISC_VMCD}}, 3, DISC_PROGRAM},
+    {9,
+     {{Test::video_cd, DISC_VIDEO}, {Test::photo_cd, DISC_PHOTO}, {Test::vmcd, DISC_VMCD}},
+     3,
+     DISC_PROGRAM},
 };
 
 bool run_test(Test t) {
     switch (t) {
-        case Test::video_cd: return video_cd_test();
-        case Test::photo_cd: return photo_cd_test();
-        case Test::vmcd: return vmcd_test();
-        case Test::sector_16: return data_at_sector_16_test();
-        case Test::pregap: return pregap_test();
+        case Test::video_cd:
+            return video_cd_test();
+        case Test::photo_cd:
+            return photo_cd_test();
+        case Test::vmcd:
+            return vmcd_test();
+        case Test::sector_16:
+            return data_at_sector_16_test();
+        case Test::pregap:
+            return pregap_test();
     }
     return false;
 }
@@ -103,11 +120,14 @@ MciDeviceId open_cd_audio() {
     const std::string element = std::string(1, shared().currentDrive[0]) + ":";
     open.lpstrElementName = element.c_str();
     const MciError e = sys().mci().send_command(
-        0, MCI_OPEN, MCI_OPEN_TYPE_ID | MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE | MCI_WAIT, &open);
+        0, MCI_OPEN, MCI_OPEN_TYPE_ID | MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE | MCI_WAIT,
+        &open);
     return e == 0 ? open.wDeviceID : 0;
 }
 
-void close_cd_audio(MciDeviceId id) { sys().mci().send_command(id, MCI_CLOSE, MCI_WAIT, nullptr); }
+void close_cd_audio(MciDeviceId id) {
+    sys().mci().send_command(id, MCI_CLOSE, MCI_WAIT, nullptr);
+}
 
 bool cd_audio_status(MciDeviceId id, uint32_t item, uint32_t* value) {
     MciStatusParms st;
@@ -142,7 +162,8 @@ void wait_for_disc() {
 }
 
 bool is_audio_kind(uint16_t type) {
-    return type == DISC_PHOTO || type == DISC_AUDIO || type == DISC_MIXED || type == DISC_EXTRA || type == DISC_PREGAP;
+    return type == DISC_PHOTO || type == DISC_AUDIO || type == DISC_MIXED || type == DISC_EXTRA ||
+           type == DISC_PREGAP;
 }
 
 }  // namespace
@@ -202,20 +223,23 @@ void update_medium_state() {
             break;
         case 2:
         case 4:
-            if (s.state.playState == PLAY_TRAY_OPEN || is_audio_kind(s.state.discType)) s.state.playState = PLAY_STOPPED;
+            if (s.state.playState == PLAY_TRAY_OPEN || is_audio_kind(s.state.discType))
+                s.state.playState = PLAY_STOPPED;
             break;
         case 3:
         case 5:
             if (s.state.playState != PLAY_PLAYING) s.state.playState = PLAY_PLAYING;
             break;
-        default: break;
+        default:
+            break;
     }
     me.previousUpdateDrive = s.state.drive;
 }
 
 void open_tray() {
     SharedBlock& s = shared();
-    if (s.state.playState != PLAY_TRAY_OPEN && !cd_audio_request(MCI_SET, MCI_SET_DOOR_OPEN | MCI_WAIT)) return;
+    if (s.state.playState != PLAY_TRAY_OPEN && !cd_audio_request(MCI_SET, MCI_SET_DOOR_OPEN | MCI_WAIT))
+        return;
     s.state.discType = DISC_NONE;
     s.state.playState = PLAY_TRAY_OPEN;
     s.trayOpenMark = 1;

@@ -42,7 +42,8 @@ void apply_auto_insert_rule(Registry& reg, HKEY device) {
     if (read) me.autoInsertByte = byte;
     if (!((read && byte == 1) || me.autoInsertAnswer != 0xFFFF)) return;
     char text[1025] = {};
-    sys().modules().load_string(static_cast<ModuleHandle>(shared().resourceLibrary), kAutoInsertWarning, text, sizeof text);
+    sys().modules().load_string(static_cast<ModuleHandle>(shared().resourceLibrary), kAutoInsertWarning, text,
+                                sizeof text);
     if (me.autoInsertAnswer == 0xFFFF)
         me.autoInsertAnswer = static_cast<uint16_t>(sys().dialogs().message_box(0, text, "", MB_OK));
     if (me.autoInsertAnswer == IDOK) {
@@ -100,7 +101,8 @@ void examine_device(Registry& reg, const std::string& hardware_key, uint16_t& n)
     SharedBlock& s = shared();
     // 1. Its key.
     HKEY raw = 0;
-    if (reg.open_key(HKEY_LOCAL_MACHINE, "Enum\\" + hardware_key, KEY_ALL_ACCESS, &raw) != ERROR_SUCCESS) return;
+    if (reg.open_key(HKEY_LOCAL_MACHINE, "Enum\\" + hardware_key, KEY_ALL_ACCESS, &raw) != ERROR_SUCCESS)
+        return;
     RegKey device(reg, raw);
     // 2. The product identification.
     bool found = false;
@@ -108,8 +110,8 @@ void examine_device(Registry& reg, const std::string& hardware_key, uint16_t& n)
     if (!found) return;
     // 3. The drive-model flag.
     const std::string revision = read_string(reg, raw, "RevisionLevel", &found);
-    s.driveModelFlag = product.compare(0, 7, "KX3310B") == 0 && product.size() >= 7 && revision.compare(0, 4, "105c") == 0 &&
-                       revision.size() >= 4;
+    s.driveModelFlag = product.compare(0, 7, "KX3310B") == 0 && product.size() >= 7 &&
+                       revision.compare(0, 4, "105c") == 0 && revision.size() >= 4;
     // 4. Every letter of the device.
     const std::string letters = read_string(reg, raw, "CurrentDriveLetterAssignment", &found);
     if (!found) return;

@@ -7,13 +7,13 @@ namespace orvix::rclk {
 namespace {
 
 constexpr const char* kButtonNames[kButtonCount] = {
-    "Menu",      "Zoom",        "Web",        "Mute",       "Play",        "Stop",      "Pause",
-    "Eject",     "SkipBackwards", "SkipForwards", "PrevTrack", "NextTrack", "VolumeUp",  "VolumeDown",
-    "Button0",   "Button1",     "Button2",    "Button3",    "Button4",     "Button5",   "Button6",
-    "Button7",   "Button8",     "Button9",    "Enter",      "ShiftLock",   "AppMenu",   "Cancel",
-    "Reload",    "Home",        "Print",      "PageUp",     "PageDown",    "SaveAs",    "Back",
-    "Forward",   "ScrollUp",    "ScrollDown", "ScrollLeft", "ScrollRight", "MouseLock", "MouseLClick",
-    "MouseUp",   "MouseRClick", "MouseLeft",  "MouseDown",  "MouseRight",  "Select",    "Tab",
+    "Menu",    "Zoom",          "Web",          "Mute",       "Play",        "Stop",      "Pause",
+    "Eject",   "SkipBackwards", "SkipForwards", "PrevTrack",  "NextTrack",   "VolumeUp",  "VolumeDown",
+    "Button0", "Button1",       "Button2",      "Button3",    "Button4",     "Button5",   "Button6",
+    "Button7", "Button8",       "Button9",      "Enter",      "ShiftLock",   "AppMenu",   "Cancel",
+    "Reload",  "Home",          "Print",        "PageUp",     "PageDown",    "SaveAs",    "Back",
+    "Forward", "ScrollUp",      "ScrollDown",   "ScrollLeft", "ScrollRight", "MouseLock", "MouseLClick",
+    "MouseUp", "MouseRClick",   "MouseLeft",    "MouseDown",  "MouseRight",  "Select",    "Tab",
 };
 
 struct NamedEvent {

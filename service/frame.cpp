@@ -47,15 +47,15 @@ std::string program_of(Hwnd window) {
 }
 
 Lresult send_event(Hwnd window, uint16_t code, Lparam lparam, std::string& recipients) {
-    const Lresult answer =
-        sys().windows().send_message(window, shared().messageNumber, code, lparam);
+    const Lresult answer = sys().windows().send_message(window, shared().messageNumber, code, lparam);
     recipients += " " + program_of(window) + "=" + std::to_string(answer);
     return answer;
 }
 
 void record_delivery(uint16_t code, const std::string& recipients, const char* ending) {
     const char* name = event_name(code);
-    sys().observe("event", std::to_string(code) + " " + (name ? name : "-") + recipients + (ending ? ending : ""));
+    sys().observe("event",
+                  std::to_string(code) + " " + (name ? name : "-") + recipients + (ending ? ending : ""));
 }
 
 // Finds a used application slot by id; -1 when none.
@@ -93,7 +93,8 @@ void copy_text(char* dest, size_t size, const std::string& text) {
     dest[n] = '\0';
 }
 
-// --- library load and unload --------------------------------------------------------------------------------
+// --- library load and unload
+// --------------------------------------------------------------------------------
 
 bool library_attach() {
     ProcessState& me = local();
@@ -101,8 +102,10 @@ bool library_attach() {
     // 1. The ASPI library (every process).
     me.aspiLibrary = modules.load_library("wnaspi32.dll");
     if (me.aspiLibrary) {
-        me.getSupportInfo = reinterpret_cast<AspiSupportInfoFn>(modules.get_proc_address(me.aspiLibrary, "GetASPI32SupportInfo"));
-        me.sendCommand = reinterpret_cast<AspiSendCommandFn>(modules.get_proc_address(me.aspiLibrary, "SendASPI32Command"));
+        me.getSupportInfo = reinterpret_cast<AspiSupportInfoFn>(
+            modules.get_proc_address(me.aspiLibrary, "GetASPI32SupportInfo"));
+        me.sendCommand = reinterpret_cast<AspiSendCommandFn>(
+            modules.get_proc_address(me.aspiLibrary, "SendASPI32Command"));
     }
     if (!me.getSupportInfo || !me.sendCommand) {
         if (me.aspiLibrary) modules.free_library(me.aspiLibrary);
@@ -130,7 +133,8 @@ bool library_attach() {
     if (!me.resources) {
         s.lastStatus = RCLK_ERR_NO_RESOURCES;
     } else {
-        for (int i = 0; i < 50; ++i) modules.load_string(me.resources, kFirstButtonName + i, s.buttonNames[i], 20);
+        for (int i = 0; i < 50; ++i)
+            modules.load_string(me.resources, kFirstButtonName + i, s.buttonNames[i], 20);
     }
     // 2.4 The drives; a refusal of the auto-insert change stops the start.
     s.supportedDriveCount = discover_drives();
@@ -163,8 +167,8 @@ void library_detach() {
         close_mixer();
         if (s.lastStatus != RCLK_ERR_NO_HOST && s.pumpWindow) {
             sys().windows().send_message(s.pumpWindow, WM_CLOSE, 0, 0);
-            for (uint32_t waited = 0; s.cycleState != CYCLE_IDLE && s.cycleState != CYCLE_NOT_STARTED &&
-                                      waited < kPumpCloseWaitMs;
+            for (uint32_t waited = 0;
+                 s.cycleState != CYCLE_IDLE && s.cycleState != CYCLE_NOT_STARTED && waited < kPumpCloseWaitMs;
                  waited += 50)
                 sys().time().sleep(50);
             s.cycleState = CYCLE_STOPPED;
@@ -178,7 +182,8 @@ void library_detach() {
     me.aspiLibrary = 0;
 }
 
-// --- entry points -------------------------------------------------------------------------------------------
+// --- entry points
+// -------------------------------------------------------------------------------------------
 
 uint32_t rclkInit(Hwnd pump_window) {
     SharedBlock& s = shared();
@@ -217,13 +222,18 @@ uint32_t rclkInit(Hwnd pump_window) {
     return s.lastStatus;
 }
 
-uint32_t rclkEventHandler(uint32_t message, Wparam wparam, Lparam lparam) { return event_handler(message, wparam, lparam); }
+uint32_t rclkEventHandler(uint32_t message, Wparam wparam, Lparam lparam) {
+    return event_handler(message, wparam, lparam);
+}
 
-uint32_t rclkGetVersion() { return kVersion; }
+uint32_t rclkGetVersion() {
+    return kVersion;
+}
 
 uint32_t rclkRegisterApp(Hwnd window, uint16_t* message, uint32_t* id) {
     SharedBlock& s = shared();
-    if (uint32_t refused = registration_checks(window, message, id); refused != RCLK_OK) return finish(refused);
+    if (uint32_t refused = registration_checks(window, message, id); refused != RCLK_OK)
+        return finish(refused);
     if (s.appCount >= 4) return finish(RCLK_ERR_FULL);
     s.apps[s.appCount] = AppEntry{window, window, 0};
     *id = window;
@@ -262,7 +272,8 @@ uint32_t rclkSetFirstApp(uint32_t id) {
 uint32_t rclkSetHook(Hwnd window, uint16_t* message, uint32_t* id) {
     SharedBlock& s = shared();
     ProcessState& me = local();
-    if (uint32_t refused = registration_checks(window, message, id); refused != RCLK_OK) return finish(refused);
+    if (uint32_t refused = registration_checks(window, message, id); refused != RCLK_OK)
+        return finish(refused);
     if (s.hookId != 0) return finish(RCLK_ERR_FULL);
     s.hookId = s.hookWindow = window;
     *id = window;
@@ -293,7 +304,8 @@ uint32_t rclkReleaseHook(uint32_t) {
     return finish(RCLK_OK);
 }
 
-// --- delivery -----------------------------------------------------------------------------------------------
+// --- delivery
+// -----------------------------------------------------------------------------------------------
 
 Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook, bool global) {
     const SharedBlock& s = shared();
@@ -314,20 +326,22 @@ Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook, bool global) {
         }
     }
     // A "no event" that found no hook reached nobody: there is nothing to tell.
-    if (!recipients.empty()) record_delivery(code, recipients, global && result == kPassOn ? " global" : nullptr);
+    if (!recipients.empty())
+        record_delivery(code, recipients, global && result == kPassOn ? " global" : nullptr);
     return result;
 }
 
 void deliver_and_act(uint16_t code) {
-    if (deliver_event(code, reinterpret_cast<Lparam>(&shared().state), true, true) == kPassOn) global_action(code);
+    if (deliver_event(code, reinterpret_cast<Lparam>(&shared().state), true, true) == kPassOn)
+        global_action(code);
 }
 
 namespace {
 
 // The announcement events an application may ask for, by the low half of the value.
-constexpr uint16_t kAnnouncements[] = {TrayOut,    TrayIn,         PanelPlay,     PanelStop,
-                                       PanelPause, Resume,         PanelRewind,   PanelForward,
-                                       PanelPrevTrack, PanelNextTrack, 1102, 1103};
+constexpr uint16_t kAnnouncements[] = {TrayOut,        TrayIn,         PanelPlay,   PanelStop,
+                                       PanelPause,     Resume,         PanelRewind, PanelForward,
+                                       PanelPrevTrack, PanelNextTrack, 1102,        1103};
 
 uint32_t application_message(AppMessage* message) {
     SharedBlock& s = shared();

@@ -28,7 +28,9 @@ struct RclkClient {
         Modules& m = sys().modules();
         const ModuleHandle lib = m.get_module_handle(kLibraryName);
         if (!lib) return false;
-        auto get = [&](auto& fn, int ordinal) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(m.get_proc_address(lib, ordinal)); };
+        auto get = [&](auto& fn, int ordinal) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(m.get_proc_address(lib, ordinal));
+        };
         get(init, ORD_INIT);
         get(event_handler, ORD_EVENT_HANDLER);
         get(get_version, ORD_GET_VERSION);

@@ -16,7 +16,8 @@
 
 namespace orvix::rclk {
 
-// --- status words ---------------------------------------------------------------------------------------------
+// --- status words
+// ---------------------------------------------------------------------------------------------
 inline constexpr uint32_t RCLK_OK = 0x80000000;
 inline constexpr uint32_t RCLK_ERR_NOT_READY = 0x80000001;
 inline constexpr uint32_t RCLK_ERR_UNKNOWN_ID = 0x80000002;
@@ -30,8 +31,9 @@ inline constexpr uint32_t RCLK_ERR_NO_RESOURCES = 0x8000000C;
 
 inline constexpr uint32_t kVersion = 0x00020000;
 
-// --- event codes ----------------------------------------------------------------------------------------------
-// 1024..1072: the remote's 49 buttons in the order of the button file's [Mapping] section.
+// --- event codes
+// ---------------------------------------------------------------------------------------------- 1024..1072:
+// the remote's 49 buttons in the order of the button file's [Mapping] section.
 inline constexpr uint16_t kFirstButton = 1024;
 inline constexpr uint16_t kButtonCount = 49;
 inline constexpr uint16_t kLastButton = kFirstButton + kButtonCount - 1;
@@ -111,7 +113,8 @@ const char* event_name(uint16_t code);
 inline constexpr Lresult kHandled = 1;
 inline constexpr Lresult kPassOn = 2;
 
-// --- disc types and play states -------------------------------------------------------------------------------
+// --- disc types and play states
+// -------------------------------------------------------------------------------
 inline constexpr uint16_t DISC_PROGRAM = 0;
 inline constexpr uint16_t DISC_PHOTO = 1;
 inline constexpr uint16_t DISC_AUDIO = 4;
@@ -130,7 +133,8 @@ inline constexpr uint16_t PLAY_PAUSED = 6;
 inline constexpr uint16_t PLAY_NOT_READY = 7;
 inline constexpr uint16_t PLAY_STOPPED = 8;
 
-// --- records --------------------------------------------------------------------------------------------------
+// --- records
+// --------------------------------------------------------------------------------------------------
 #pragma pack(push, 1)
 
 // lParam of every ordinary event.
@@ -176,7 +180,8 @@ struct AppMessage {
 inline constexpr uint32_t kAppMessageBufferSize = 1024;
 inline constexpr uint32_t kAppMessagePayloadMax = kAppMessageBufferSize - sizeof(AppMessageHeader);
 
-// --- capabilities ---------------------------------------------------------------------------------------------
+// --- capabilities
+// ---------------------------------------------------------------------------------------------
 enum Capability : uint16_t {
     CAP_SETTINGS = 0x1000,
     CAP_DRIVE = 0x1001,
@@ -196,7 +201,8 @@ enum Capability : uint16_t {
     CAP_IDLE_TIMER = 0x100F,
 };
 
-// --- entry points (exported by ordinal) -----------------------------------------------------------------------
+// --- entry points (exported by ordinal)
+// -----------------------------------------------------------------------
 using RclkInitFn = uint32_t (*)(Hwnd pump_window);
 using RclkEventHandlerFn = uint32_t (*)(uint32_t message, Wparam wparam, Lparam lparam);
 using RclkGetVersionFn = uint32_t (*)();

@@ -9,7 +9,9 @@ SharedBlock& shared() {
     return *static_cast<SharedBlock*>(sys().modules().shared_section(kLibraryName, sizeof(SharedBlock)));
 }
 
-ProcessState& local() { return sys().process_local<ProcessState>(); }
+ProcessState& local() {
+    return sys().process_local<ProcessState>();
+}
 
 namespace {
 
@@ -20,14 +22,54 @@ void* entry(F* f) {
 
 // The display names of the buttons, in [Mapping] order (at most 19 characters each).
 constexpr const char* kDisplayNames[kButtonCount] = {
-    "Menu",        "Zoom",          "Web",          "Mute",         "Play",         "Stop",
-    "Pause",       "Eject",         "Skip Back",    "Skip Forward", "Previous Track", "Next Track",
-    "Volume Up",   "Volume Down",   "0",            "1",            "2",            "3",
-    "4",           "5",             "6",            "7",            "8",            "9",
-    "Enter",       "Shift Lock",    "App Menu",     "Cancel",       "Reload",       "Home",
-    "Print",       "Page Up",       "Page Down",    "Save As",      "Back",         "Forward",
-    "Scroll Up",   "Scroll Down",   "Scroll Left",  "Scroll Right", "Mouse Lock",   "Left Click",
-    "Mouse Up",    "Right Click",   "Mouse Left",   "Mouse Down",   "Mouse Right",  "Select",
+    "Menu",
+    "Zoom",
+    "Web",
+    "Mute",
+    "Play",
+    "Stop",
+    "Pause",
+    "Eject",
+    "Skip Back",
+    "Skip Forward",
+    "Previous Track",
+    "Next Track",
+    "Volume Up",
+    "Volume Down",
+    "0",
+    "1",
+    "2",
+    "3",
+    "4",
+    "5",
+    "6",
+    "7",
+    "8",
+    "9",
+    "Enter",
+    "Shift Lock",
+    "App Menu",
+    "Cancel",
+    "Reload",
+    "Home",
+    "Print",
+    "Page Up",
+    "Page Down",
+    "Save As",
+    "Back",
+    "Forward",
+    "Scroll Up",
+    "Scroll Down",
+    "Scroll Left",
+    "Scroll Right",
+    "Mouse Lock",
+    "Left Click",
+    "Mouse Up",
+    "Right Click",
+    "Mouse Left",
+    "Mouse Down",
+    "Mouse Right",
+    "Select",
     "Tab",
 };
 

@@ -13,9 +13,9 @@ namespace orvix::rclk {
 namespace {
 
 // The buttons whose codes go into the StandardMode block, in block order.
-constexpr uint16_t kBlockButtons[9] = {EV_PLAY,          EV_NEXT_TRACK,   EV_PREV_TRACK,
+constexpr uint16_t kBlockButtons[9] = {EV_PLAY,          EV_NEXT_TRACK,     EV_PREV_TRACK,
                                        EV_SKIP_FORWARDS, EV_SKIP_BACKWARDS, EV_VOLUME_UP,
-                                       EV_VOLUME_DOWN,   EV_STOP,         EV_PAUSE};
+                                       EV_VOLUME_DOWN,   EV_STOP,           EV_PAUSE};
 
 struct DefaultButtonFile {
     const char* product;  // inquiry bytes 16..22
@@ -43,9 +43,9 @@ void read_hex(const std::string& text, uint8_t* out, size_t count) {
 
 std::string read_key(const char* section, const char* key, size_t length) {
     std::string buffer(length + 1, '\0');
-    const uint32_t n = sys().ini().get_string(std::string_view(section), std::string_view(key), "Unknown", buffer.data(),
-                                              static_cast<uint32_t>(buffer.size()), shared().buttonFile,
-                                              sys().processes().get_current_directory());
+    const uint32_t n = sys().ini().get_string(std::string_view(section), std::string_view(key), "Unknown",
+                                              buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                              shared().buttonFile, sys().processes().get_current_directory());
     buffer.resize(n);
     return buffer;
 }
@@ -55,9 +55,12 @@ struct Setting {
     uint32_t type;
 };
 constexpr Setting kSettings[] = {
-    {"CurrentDriveLetterAssignment", REG_DWORD}, {"AppPath", REG_SZ},
-    {"WavePath", REG_SZ},                        {"MouseInterval", REG_DWORD},
-    {"CurrentIdleTimeMultiplier", REG_DWORD},    {"IntelligentVoice", REG_DWORD},
+    {"CurrentDriveLetterAssignment", REG_DWORD},
+    {"AppPath", REG_SZ},
+    {"WavePath", REG_SZ},
+    {"MouseInterval", REG_DWORD},
+    {"CurrentIdleTimeMultiplier", REG_DWORD},
+    {"IntelligentVoice", REG_DWORD},
 };
 
 // Reads one setting into `dword` or `text`; false when it must take its default.
@@ -69,7 +72,8 @@ bool read_setting(Registry& reg, HKEY key, const Setting& setting, uint32_t* dwo
     }
     char buffer[260] = {};
     uint32_t size = sizeof buffer - 1;
-    if (reg.query_value(key, setting.name, &type, buffer, &size) != ERROR_SUCCESS || type != REG_SZ) return false;
+    if (reg.query_value(key, setting.name, &type, buffer, &size) != ERROR_SUCCESS || type != REG_SZ)
+        return false;
     copy_text(text, 260, buffer);
     return true;
 }
@@ -110,7 +114,8 @@ void load_settings(bool program) {
     Registry& reg = sys().registry();
     // 1. The six settings, each with its default when missing or of another type.
     HKEY raw = 0;
-    const bool opened = reg.create_key(HKEY_CURRENT_USER, kSuiteKey, KEY_ALL_ACCESS, &raw, nullptr) == ERROR_SUCCESS;
+    const bool opened =
+        reg.create_key(HKEY_CURRENT_USER, kSuiteKey, KEY_ALL_ACCESS, &raw, nullptr) == ERROR_SUCCESS;
     RegKey key(reg, opened ? raw : 0);
     uint32_t values[6] = {0, 0, 0, 5, 12, 1};
     char app_path[260] = {}, wave_path[260] = {};
@@ -127,10 +132,12 @@ void load_settings(bool program) {
     copy_text(s.appPath, sizeof s.appPath, app_path[0] ? app_path : s.startDirectory);
     if (!s.buttonDirectory[0]) copy_text(s.buttonDirectory, sizeof s.buttonDirectory, s.startDirectory);
     normalise_button_file_path();
-    copy_text(s.wavePath, sizeof s.wavePath, wave_path[0] ? std::string(wave_path) : std::string(s.appPath) + "\\wave");
+    copy_text(s.wavePath, sizeof s.wavePath,
+              wave_path[0] ? std::string(wave_path) : std::string(s.appPath) + "\\wave");
     // 3. The current drive.
     const char wanted = static_cast<char>(local().driveLetterSetting);
-    const char letter = local().driveLetterSetting != 0 && is_supported_letter(wanted) ? wanted : s.supportedLetters[0];
+    const char letter =
+        local().driveLetterSetting != 0 && is_supported_letter(wanted) ? wanted : s.supportedLetters[0];
     if (letter) {
         s.state.drive = static_cast<uint16_t>(letter - 'A');
         copy_text(s.currentDrive, sizeof s.currentDrive, std::string(1, letter) + ":");
@@ -152,7 +159,8 @@ void load_settings(bool program) {
     read_hex(read_key("Control", "RemoteMode", 92), c.remoteMode, sizeof c.remoteMode);
     for (size_t i = 0; i < kButtonCount; ++i) {
         uint8_t bytes[8];
-        read_hex(read_key("Mapping", event_name(static_cast<uint16_t>(kFirstButton + i)), 16), bytes, sizeof bytes);
+        read_hex(read_key("Mapping", event_name(static_cast<uint16_t>(kFirstButton + i)), 16), bytes,
+                 sizeof bytes);
         ButtonRecord& b = s.buttons[i];
         std::memset(&b, 0, sizeof b);
         b.modeMask = bytes[0];
@@ -184,13 +192,15 @@ void save_settings() {
     HKEY raw = 0;
     if (reg.create_key(HKEY_CURRENT_USER, kSuiteKey, KEY_ALL_ACCESS, &raw, nullptr) != ERROR_SUCCESS) return;
     RegKey key(reg, raw);
-    const uint32_t dwords[6] = {local().driveLetterSetting, 0, 0, s.mouseInterval, s.idleTimeMultiplier, s.state.voice};
+    const uint32_t dwords[6] = {
+        local().driveLetterSetting, 0, 0, s.mouseInterval, s.idleTimeMultiplier, s.state.voice};
     const char* texts[6] = {nullptr, s.appPath, s.wavePath, nullptr, nullptr, nullptr};
     for (size_t i = 0; i < 6; ++i) {
         if (kSettings[i].type == REG_DWORD) {
             reg.set_value(raw, kSettings[i].name, REG_DWORD, &dwords[i], sizeof dwords[i]);
         } else {
-            reg.set_value(raw, kSettings[i].name, REG_SZ, texts[i], static_cast<uint32_t>(std::strlen(texts[i]) + 1));
+            reg.set_value(raw, kSettings[i].name, REG_SZ, texts[i],
+                          static_cast<uint32_t>(std::strlen(texts[i]) + 1));
         }
     }
 }

@@ -33,7 +33,8 @@ void set_last_sense(uint8_t key, uint8_t code, uint8_t qualifier) {
 }
 
 // Executing one command.
-uint16_t execute(const DriveEntry& d, uint8_t* buffer, uint32_t length, uint8_t cdb_length, Direction direction) {
+uint16_t execute(const DriveEntry& d, uint8_t* buffer, uint32_t length, uint8_t cdb_length,
+                 Direction direction) {
     SharedBlock& s = shared();
     drive::Aspi& aspi = sys().aspi();
     // 1. Open the ASPI device.
@@ -56,8 +57,9 @@ uint16_t execute(const DriveEntry& d, uint8_t* buffer, uint32_t length, uint8_t 
     std::memcpy(srb.cdb, local().cdb, sizeof local().cdb);
     std::memcpy(s.requestBlock, &srb, sizeof srb);
     // 3. Hand it to the device; the data buffer travels beside the block.
-    const bool accepted = aspi.device_io_control(*handle, drive::kAspiIoctlExecute, std::span<uint8_t>(s.requestBlock),
-                                                 {}, std::span<uint8_t>(buffer, length));
+    const bool accepted =
+        aspi.device_io_control(*handle, drive::kAspiIoctlExecute, std::span<uint8_t>(s.requestBlock), {},
+                               std::span<uint8_t>(buffer, length));
     // 4. Read the sense.
     if (accepted) {
         sys().time().sleep(kCommandWaitMs);
@@ -107,7 +109,9 @@ uint16_t read_key_page(const DriveEntry& d) {
     return checked(read_page(d, 0x00, b, 20), b, 0x00, 10);
 }
 
-uint16_t read_idle_timer_page(const DriveEntry& d) { return read_page(d, 0x0D, shared().idlePage, 16); }
+uint16_t read_idle_timer_page(const DriveEntry& d) {
+    return read_page(d, 0x0D, shared().idlePage, 16);
+}
 
 uint16_t write_idle_timer_page(const DriveEntry& d) {
     uint8_t* b = shared().idlePage;
@@ -197,8 +201,12 @@ int reset_drive(int drive_index) {
     return result;
 }
 
-bool has_current_drive() { return shared().state.drive < 26; }
+bool has_current_drive() {
+    return shared().state.drive < 26;
+}
 
-DriveEntry& current_entry() { return shared().drives[has_current_drive() ? shared().state.drive : 0]; }
+DriveEntry& current_entry() {
+    return shared().drives[has_current_drive() ? shared().state.drive : 0];
+}
 
 }  // namespace orvix::rclk

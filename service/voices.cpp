@@ -16,7 +16,9 @@ namespace {
 
 constexpr uint32_t SND_SYNC_NODEFAULT = 0x0002 | 0x00020000;  // synchronous, no default sound, a file name
 
-std::string voices_key() { return std::string(kSuiteKey) + "\\voices"; }
+std::string voices_key() {
+    return std::string(kSuiteKey) + "\\voices";
+}
 
 // Plays one voice by its registry path; an empty path is silent and fine.
 bool play_voice(int index) {
@@ -45,9 +47,14 @@ uint32_t speak_request() {
     if (n >= 1 && n <= 999) {
         bool ok = true;
         const uint16_t type = s.state.discType;
-        if (type >= DISC_AUDIO && type <= DISC_VIDEO) ok = play_voice(kVoiceTrack) && ok;
-        else if (type == DISC_VMCD) ok = play_voice(kVoiceFile) && ok;
-        if (n >= 100) ok = play_voice(n % 100 == 0 ? kVoiceOneHundred - 1 + n / 100 : kVoiceOneHundredAnd - 1 + n / 100) && ok;
+        if (type >= DISC_AUDIO && type <= DISC_VIDEO)
+            ok = play_voice(kVoiceTrack) && ok;
+        else if (type == DISC_VMCD)
+            ok = play_voice(kVoiceFile) && ok;
+        if (n >= 100)
+            ok = play_voice(n % 100 == 0 ? kVoiceOneHundred - 1 + n / 100
+                                         : kVoiceOneHundredAnd - 1 + n / 100) &&
+                 ok;
         if (n % 100 != 0) ok = play_voice(kVoiceOne + n % 100 - 1) && ok;
         if (!ok) result = RCLK_ERR_SOUND;
     }
@@ -85,11 +92,13 @@ bool voice_path(int index, char* buffer, bool write) {
     const std::string name(voice_entry(index).name);
     HKEY raw = 0;
     if (write) {
-        if (reg.create_key(HKEY_CURRENT_USER, voices_key(), KEY_ALL_ACCESS, &raw, nullptr) != ERROR_SUCCESS) return false;
+        if (reg.create_key(HKEY_CURRENT_USER, voices_key(), KEY_ALL_ACCESS, &raw, nullptr) != ERROR_SUCCESS)
+            return false;
         RegKey key(reg, raw);
         const size_t length = strnlen(buffer, 259);
         std::string value(buffer, length);
-        return reg.set_value(raw, name, REG_SZ, value.c_str(), static_cast<uint32_t>(length + 1)) == ERROR_SUCCESS;
+        return reg.set_value(raw, name, REG_SZ, value.c_str(), static_cast<uint32_t>(length + 1)) ==
+               ERROR_SUCCESS;
     }
     buffer[0] = '\0';
     if (reg.open_key(HKEY_CURRENT_USER, voices_key(), KEY_READ, &raw) != ERROR_SUCCESS) return false;
@@ -107,7 +116,8 @@ void complete_voice_registry() {
     const SharedBlock& s = shared();
     Registry& reg = sys().registry();
     HKEY raw = 0;
-    if (reg.create_key(HKEY_CURRENT_USER, voices_key(), KEY_ALL_ACCESS, &raw, nullptr) != ERROR_SUCCESS) return;
+    if (reg.create_key(HKEY_CURRENT_USER, voices_key(), KEY_ALL_ACCESS, &raw, nullptr) != ERROR_SUCCESS)
+        return;
     RegKey key(reg, raw);
     reg.begin_batch();
     for (int i = 0; i < kVoiceCount; ++i) {

@@ -32,16 +32,18 @@ void EmulatedHourOfTwoTimers(benchmark::State& state) {
     long ticks = 0;
     for (auto _ : state) {
         Machine m;
-        m.add_program(Program{"FAST.EXE", "fast", "C:\\", {}, [&](const StartInfo&) { return timer_program(200, &ticks); }});
-        m.add_program(Program{"SLOW.EXE", "slow", "C:\\", {}, [&](const StartInfo&) { return timer_program(400, &ticks); }});
+        m.add_program(Program{
+            "FAST.EXE", "fast", "C:\\", {}, [&](const StartInfo&) { return timer_program(200, &ticks); }});
+        m.add_program(Program{
+            "SLOW.EXE", "slow", "C:\\", {}, [&](const StartInfo&) { return timer_program(400, &ticks); }});
         m.shell_execute("FAST.EXE");
         m.shell_execute("SLOW.EXE");
         m.run_for(kHourMs);
     }
     state.counters["timer_messages"] = benchmark::Counter(static_cast<double>(ticks) / state.iterations());
     // Emulated milliseconds per wall millisecond: the speed-up over real time.
-    state.counters["speedup"] =
-        benchmark::Counter(static_cast<double>(kHourMs) / 1000.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["speedup"] = benchmark::Counter(static_cast<double>(kHourMs) / 1000.0 * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(EmulatedHourOfTwoTimers)->Unit(benchmark::kMillisecond);
 

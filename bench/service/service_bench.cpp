@@ -28,9 +28,10 @@ void IdleHourOfTheService(benchmark::State& state) {
         pc.reset();
         state.ResumeTiming();
     }
-    state.counters["ticks"] = benchmark::Counter(kHourMs / 200.0 * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["us_per_tick"] = benchmark::Counter(kHourMs / 200.0 * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ticks"] =
+        benchmark::Counter(kHourMs / 200.0 * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["us_per_tick"] = benchmark::Counter(
+        kHourMs / 200.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(IdleHourOfTheService)->Unit(benchmark::kMillisecond)->Iterations(3);
 

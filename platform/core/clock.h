@@ -11,7 +11,7 @@
 namespace orvix {
 
 class VirtualClock {
-public:
+  public:
     explicit VirtualClock(uint64_t uptime_at_boot_ms = 60000) : uptime_at_boot_(uptime_at_boot_ms) {}
 
     // Milliseconds since boot: the time stamp of transcript records.
@@ -26,7 +26,7 @@ public:
         now_ = t;
     }
 
-private:
+  private:
     uint64_t uptime_at_boot_;
     uint64_t now_ = 0;
 };

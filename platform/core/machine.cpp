@@ -13,7 +13,9 @@ Machine*& current_machine_slot() {
     return current;
 }
 
-Machine* Machine::current() { return current_machine_slot(); }
+Machine* Machine::current() {
+    return current_machine_slot();
+}
 
 System& sys() {
     Machine* m = Machine::current();
@@ -21,8 +23,7 @@ System& sys() {
     return *m;
 }
 
-Machine::Machine(MachineConfig config)
-    : config_(config), clock_(config.uptime_ms), scheduler_(clock_) {}
+Machine::Machine(MachineConfig config) : config_(config), clock_(config.uptime_ms), scheduler_(clock_) {}
 
 Machine::~Machine() {
     Activation active(this);
@@ -52,14 +53,30 @@ T& device(T* d) {
 }
 }  // namespace
 
-Registry& Machine::registry() { return device(devices_.registry); }
-FileSystem& Machine::files() { return device(devices_.files); }
-IniFiles& Machine::ini() { return device(devices_.ini); }
-Mci& Machine::mci() { return device(devices_.mci); }
-Mixer& Machine::mixer() { return device(devices_.mixer); }
-Sound& Machine::sound() { return device(devices_.sound); }
-Input& Machine::input() { return device(devices_.input); }
-drive::Aspi& Machine::aspi() { return device(devices_.aspi); }
+Registry& Machine::registry() {
+    return device(devices_.registry);
+}
+FileSystem& Machine::files() {
+    return device(devices_.files);
+}
+IniFiles& Machine::ini() {
+    return device(devices_.ini);
+}
+Mci& Machine::mci() {
+    return device(devices_.mci);
+}
+Mixer& Machine::mixer() {
+    return device(devices_.mixer);
+}
+Sound& Machine::sound() {
+    return device(devices_.sound);
+}
+Input& Machine::input() {
+    return device(devices_.input);
+}
+drive::Aspi& Machine::aspi() {
+    return device(devices_.aspi);
+}
 
 void Machine::add_program(Program program) {
     std::string key = to_lower(program.exe_name);
@@ -141,7 +158,9 @@ std::shared_ptr<void>* Machine::process_slot(std::type_index type) {
 // ----------------------------------------------------------------------------------------------------------
 // Modules
 
-void Machine::module_acquire(const std::string& key) { ++module_users_[key]; }
+void Machine::module_acquire(const std::string& key) {
+    ++module_users_[key];
+}
 
 void Machine::module_release(const std::string& key) {
     auto it = module_users_.find(key);
@@ -314,7 +333,7 @@ struct AnswerName {
 };
 
 constexpr AnswerName kAnswerNames[] = {
-    {IDOK, "OK"},       {IDCANCEL, "Cancel"}, {IDABORT, "Abort"}, {IDRETRY, "Retry"},
+    {IDOK, "OK"},         {IDCANCEL, "Cancel"}, {IDABORT, "Abort"}, {IDRETRY, "Retry"},
     {IDIGNORE, "Ignore"}, {IDYES, "Yes"},       {IDNO, "No"},
 };
 
@@ -332,7 +351,9 @@ const char* Machine::answer_name(int answer) {
     return "?";
 }
 
-void Machine::queue_answer(int answer, std::string text) { answers_.push_back({answer, std::move(text)}); }
+void Machine::queue_answer(int answer, std::string text) {
+    answers_.push_back({answer, std::move(text)});
+}
 
 int Machine::message_box(Hwnd, std::string_view text, std::string_view caption, uint32_t type) {
     std::vector<int> buttons = {IDOK};
@@ -355,7 +376,9 @@ int Machine::message_box(Hwnd, std::string_view text, std::string_view caption, 
 // ----------------------------------------------------------------------------------------------------------
 // Time
 
-void Machine::sleep(uint32_t ms) { scheduler_.sleep(ms); }
+void Machine::sleep(uint32_t ms) {
+    scheduler_.sleep(ms);
+}
 
 uint32_t Machine::time_set_event(uint32_t delay_ms, std::function<void()> callback) {
     const uint32_t id = next_mm_timer_++;

@@ -82,7 +82,7 @@ class Machine final : public System,
                       private Modules,
                       private Dialogs,
                       private Time {
-public:
+  public:
     explicit Machine(MachineConfig config = {});
     ~Machine() override;
     Machine(const Machine&) = delete;
@@ -183,10 +183,10 @@ public:
     Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
 
-protected:
+  protected:
     std::shared_ptr<void>* process_slot(std::type_index type) override;
 
-private:
+  private:
     // --- Windows ---
     bool register_class(const WindowClass& wc) override;
     bool unregister_class(std::string_view name) override;
@@ -238,11 +238,12 @@ private:
     // --- Processes ---
     Result<ProcessInfo, uint32_t> create_process(std::string_view command_line, int show,
                                                  std::optional<std::string> current_dir) override;
-    Result<ProcessInfo, uint32_t> create_process_with_arguments(std::string_view exe, std::vector<std::string> args,
-                                                                int show,
-                                                                std::optional<std::string> current_dir) override;
-    Result<ProcessInfo, uint32_t> start_process(std::string_view command_line, std::optional<std::vector<std::string>> argv,
-                                                int show, std::optional<std::string> current_dir);
+    Result<ProcessInfo, uint32_t> create_process_with_arguments(
+        std::string_view exe, std::vector<std::string> args, int show,
+        std::optional<std::string> current_dir) override;
+    Result<ProcessInfo, uint32_t> start_process(std::string_view command_line,
+                                                std::optional<std::vector<std::string>> argv, int show,
+                                                std::optional<std::string> current_dir);
     uint32_t wait_for_input_idle(Pid pid, uint32_t timeout_ms) override;
     uint32_t wait_for_process(Pid pid, uint32_t timeout_ms) override;
     std::optional<int> get_exit_code(Pid pid, bool* known) const override;

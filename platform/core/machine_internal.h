@@ -16,13 +16,13 @@ Machine*& current_machine_slot();
 
 // Makes a machine current while the host drives it, so that code running inside sees it through sys().
 class Machine::Activation {
-public:
+  public:
     explicit Activation(Machine* m) : saved_(current_machine_slot()) { current_machine_slot() = m; }
     ~Activation() { current_machine_slot() = saved_; }
     Activation(const Activation&) = delete;
     Activation& operator=(const Activation&) = delete;
 
-private:
+  private:
     Machine* saved_;
 };
 
@@ -82,7 +82,7 @@ struct Window {
 };
 
 class Process {
-public:
+  public:
     Pid pid = 0;
     Pid parent = 0;
     std::string exe_path;

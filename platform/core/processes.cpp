@@ -45,12 +45,13 @@ ParsedCommand parse_command_line(std::string_view line) {
     ParsedCommand out;
     if (i < line.size() && line[i] == '"') {
         const size_t end = line.find('"', i + 1);
-        out.exe = std::string(line.substr(i + 1, end == std::string_view::npos ? std::string_view::npos
-                                                                              : end - i - 1));
+        out.exe = std::string(
+            line.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1));
         i = end == std::string_view::npos ? line.size() : end + 1;
     } else {
         const size_t end = line.find(' ', i);
-        out.exe = std::string(line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
+        out.exe =
+            std::string(line.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i));
         i = end == std::string_view::npos ? line.size() : end;
     }
     while (i < line.size() && line[i] == ' ') ++i;
@@ -94,7 +95,8 @@ Result<ProcessInfo, uint32_t> Machine::create_process_with_arguments(std::string
                                                                      std::optional<std::string> current_dir) {
     // The transcript shows a readable command line; the child gets the arguments themselves.
     std::string line = "\"" + std::string(exe) + "\"";
-    for (const auto& a : args) line += " " + (a.find_first_of(" \"") == std::string::npos && !a.empty() ? a : "\"" + a + "\"");
+    for (const auto& a : args)
+        line += " " + (a.find_first_of(" \"") == std::string::npos && !a.empty() ? a : "\"" + a + "\"");
     return start_process(line, std::move(args), show, std::move(current_dir));
 }
 
@@ -119,7 +121,8 @@ Result<ProcessInfo, uint32_t> Machine::start_process(std::string_view command_li
                        : join_path(creator ? creator->current_dir : std::string("C:\\WINDOWS"), cmd.exe);
         if (file != base_name(cmd.exe)) exe_path += ".EXE";
     } else {
-        exe_path = join_path(prog ? prog->install_dir : std::string("C:\\WINDOWS"), prog ? prog->exe_name : file);
+        exe_path =
+            join_path(prog ? prog->install_dir : std::string("C:\\WINDOWS"), prog ? prog->exe_name : file);
     }
     if (executable_check_ && !executable_check_(exe_path)) {
         record("launch-failed", Transcript::quote(command_line));

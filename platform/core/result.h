@@ -24,7 +24,7 @@ Unexpected<std::decay_t<E>> unexpected(E&& e) {
 
 template <typename T, typename E>
 class Result {
-public:
+  public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     template <typename G>
     Result(Unexpected<G> u) : v_(std::in_place_index<1>, E(std::move(u.error))) {}
@@ -52,14 +52,14 @@ public:
 
     T value_or(T fallback) const { return has_value() ? std::get<0>(v_) : std::move(fallback); }
 
-private:
+  private:
     std::variant<T, E> v_;
 };
 
 // Result of an operation that yields nothing but may fail.
 template <typename E>
 class Result<void, E> {
-public:
+  public:
     Result() = default;
     template <typename G>
     Result(Unexpected<G> u) : error_(E(std::move(u.error))), failed_(true) {}
@@ -71,7 +71,7 @@ public:
         return error_;
     }
 
-private:
+  private:
     E error_{};
     bool failed_ = false;
 };

@@ -95,7 +95,8 @@ Thread* Scheduler::spawn(std::string name, std::function<void()> body) {
     auto& c = *t->ctx_;
     c.scheduler = this;
     c.size = kStackSize;
-    c.mapping = mmap(nullptr, kStackSize + kGuardSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    c.mapping =
+        mmap(nullptr, kStackSize + kGuardSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (c.mapping == MAP_FAILED) {
         std::fputs("orvix: out of memory for a thread stack\n", stderr);
         std::abort();
@@ -151,7 +152,9 @@ void Scheduler::switch_out() {
     finish_switch(t->ctx_->fake_stack, &host_->stack_bottom, &host_->stack_size);
 }
 
-void Scheduler::reap(Thread* t) { t->ctx_.reset(); }
+void Scheduler::reap(Thread* t) {
+    t->ctx_.reset();
+}
 
 bool Scheduler::block(std::optional<uint64_t> deadline) {
     Thread* t = current_;
@@ -202,7 +205,9 @@ uint64_t Scheduler::schedule_callback(uint64_t at, std::function<void()> fn) {
     return id;
 }
 
-void Scheduler::cancel_callback(uint64_t id) { callbacks_.erase(id); }
+void Scheduler::cancel_callback(uint64_t id) {
+    callbacks_.erase(id);
+}
 
 bool Scheduler::step(uint64_t limit) {
     if (!ready_.empty()) {

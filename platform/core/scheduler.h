@@ -1,20 +1,20 @@
 // Scheduler: deterministic cooperative threads in virtual time.
 //
 // Every emulated thread is a fiber with its own stack. Exactly one runs at a time; it runs until it blocks
-// (waits for messages, sleeps, waits for a send's reply ...), and the scheduler then picks the next ready thread
-// in the order threads became ready. When nothing is ready, virtual time jumps to the earliest deadline. The
-// same inputs therefore always give the same interleaving, and an hour of idle timers costs only the work of the
-// timers themselves.
+// (waits for messages, sleeps, waits for a send's reply ...), and the scheduler then picks the next ready
+// thread in the order threads became ready. When nothing is ready, virtual time jumps to the earliest
+// deadline. The same inputs therefore always give the same interleaving, and an hour of idle timers costs
+// only the work of the timers themselves.
 //
 // Rules: block() and yield() may only be called from inside a thread; wake() from anywhere. A thread that is
-// woken re-checks whatever it waits for (waking is a hint, not a promise). Timed callbacks run between threads,
-// on the scheduler's own stack, and must not block.
+// woken re-checks whatever it waits for (waking is a hint, not a promise). Timed callbacks run between
+// threads, on the scheduler's own stack, and must not block.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -29,7 +29,7 @@ class Process;
 struct MessageQueue;
 
 class Thread {
-public:
+  public:
     enum class State { ready, running, blocked, finished };
 
     uint32_t id() const { return id_; }
@@ -42,7 +42,7 @@ public:
     // Asks the thread to unwind at its next blocking point (process termination).
     bool kill_requested = false;
 
-private:
+  private:
     friend class Scheduler;
     struct Context;
     uint32_t id_ = 0;
@@ -59,7 +59,7 @@ private:
 struct ThreadUnwind {};
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(VirtualClock& clock);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -97,7 +97,7 @@ public:
     size_t live_threads() const;
     uint64_t switches() const { return switches_; }
 
-private:
+  private:
     struct Timed {
         uint64_t at;
         uint64_t seq;

@@ -5,8 +5,8 @@
 // host-backed implementation could replace any one without the suite noticing. Programs reach the platform of
 // the process they run in through sys(), and per-process state through process_local<T>().
 //
-// Blocking calls (get_message, send_message to another thread, sleep, the waits) may only be made from inside an
-// emulated thread; every wait takes a bound.
+// Blocking calls (get_message, send_message to another thread, sleep, the waits) may only be made from inside
+// an emulated thread; every wait takes a bound.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ struct CreateWindowArgs {
     int y = CW_USEDEFAULT;
     int width = CW_USEDEFAULT;
     int height = CW_USEDEFAULT;
-    Hwnd parent = 0;  // the parent of a child window, the owner of a top-level one
+    Hwnd parent = 0;   // the parent of a child window, the owner of a top-level one
     uintptr_t id = 0;  // child-window id
     void* create_params = nullptr;
 };
@@ -72,7 +72,7 @@ inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
 
 class Windows {
-public:
+  public:
     virtual ~Windows() = default;
 
     // Window classes are private to the process that registers them.
@@ -85,7 +85,8 @@ public:
     virtual bool show_window(Hwnd hwnd, int cmd) = 0;  // returns whether it was visible before
     virtual bool is_window_visible(Hwnd hwnd) const = 0;
     virtual bool is_iconic(Hwnd hwnd) const = 0;
-    virtual bool set_window_pos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, uint32_t flags) = 0;
+    virtual bool set_window_pos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy,
+                                uint32_t flags) = 0;
     virtual Rect get_window_rect(Hwnd hwnd) const = 0;
     virtual std::string get_window_text(Hwnd hwnd) const = 0;
     virtual bool set_window_text(Hwnd hwnd, std::string_view text) = 0;
@@ -155,7 +156,7 @@ struct ProcessEntry {
 };
 
 class Processes {
-public:
+  public:
     virtual ~Processes() = default;
     // Starts the program named by the command line's first word. The child's current directory is
     // `current_dir`, or the caller's.
@@ -163,10 +164,11 @@ public:
                                                          std::optional<std::string> current_dir = {}) = 0;
     // Starts the program `exe` with arguments that stay separate: the child receives them exactly as given,
     // whatever characters they hold (no re-splitting of a joined command line).
-    virtual Result<ProcessInfo, uint32_t> create_process_with_arguments(std::string_view exe,
-                                                                        std::vector<std::string> args, int show,
-                                                                        std::optional<std::string> current_dir = {}) = 0;
-    // Waits until the process first waits for input with nothing to do; WAIT_TIMEOUT or WAIT_FAILED otherwise.
+    virtual Result<ProcessInfo, uint32_t> create_process_with_arguments(
+        std::string_view exe, std::vector<std::string> args, int show,
+        std::optional<std::string> current_dir = {}) = 0;
+    // Waits until the process first waits for input with nothing to do; WAIT_TIMEOUT or WAIT_FAILED
+    // otherwise.
     virtual uint32_t wait_for_input_idle(Pid pid, uint32_t timeout_ms) = 0;
     virtual uint32_t wait_for_process(Pid pid, uint32_t timeout_ms) = 0;
     // The exit code, or nothing while the process runs (or for an unknown pid, with `known` false).
@@ -185,7 +187,7 @@ public:
 using ModuleHandle = uintptr_t;
 
 class Modules {
-public:
+  public:
     virtual ~Modules() = default;
     // Loads a library into the calling process (its attach runs on the first load); 0 when it is missing or
     // its attach refuses.
@@ -203,13 +205,13 @@ public:
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     virtual int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t type) = 0;
 };
 
 class Time {
-public:
+  public:
     virtual ~Time() = default;
     virtual uint32_t get_tick_count() const = 0;
     virtual uint32_t time_get_time() const = 0;  // multimedia time
@@ -232,7 +234,7 @@ class Aspi;
 }
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual Windows& windows() = 0;
     virtual Processes& processes() = 0;
@@ -262,7 +264,7 @@ public:
         return *static_cast<T*>(slot->get());
     }
 
-protected:
+  protected:
     virtual std::shared_ptr<void>* process_slot(std::type_index type) = 0;
 };
 

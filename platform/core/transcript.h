@@ -14,7 +14,7 @@
 namespace orvix {
 
 class Transcript {
-public:
+  public:
     void record(uint64_t time, std::string_view kind, std::string_view fields = {});
     const std::vector<std::string>& lines() const { return lines_; }
     void set_sink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
@@ -22,7 +22,7 @@ public:
     // A text field: in double quotes, with `"` and `\` escaped by a backslash.
     static std::string quote(std::string_view text);
 
-private:
+  private:
     std::vector<std::string> lines_;
     std::function<void(const std::string&)> sink_;
 };

@@ -133,7 +133,9 @@ bool Machine::destroy_window(Hwnd hwnd) {
     return true;
 }
 
-bool Machine::is_window(Hwnd hwnd) const { return window(hwnd) != nullptr; }
+bool Machine::is_window(Hwnd hwnd) const {
+    return window(hwnd) != nullptr;
+}
 
 bool Machine::show_window(Hwnd hwnd, int cmd) {
     Window* w = window(hwnd);
@@ -242,11 +244,16 @@ Lparam Machine::get_window_long(Hwnd hwnd, int index) const {
     const Window* w = window(hwnd);
     if (!w) return 0;
     switch (index) {
-        case GWL_USERDATA: return w->user_data;
-        case GWL_ID: return static_cast<Lparam>(w->id);
-        case GWL_STYLE: return static_cast<Lparam>(w->style);
-        case GWL_EXSTYLE: return static_cast<Lparam>(w->ex_style);
-        default: return 0;
+        case GWL_USERDATA:
+            return w->user_data;
+        case GWL_ID:
+            return static_cast<Lparam>(w->id);
+        case GWL_STYLE:
+            return static_cast<Lparam>(w->style);
+        case GWL_EXSTYLE:
+            return static_cast<Lparam>(w->ex_style);
+        default:
+            return 0;
     }
 }
 
@@ -255,11 +262,20 @@ Lparam Machine::set_window_long(Hwnd hwnd, int index, Lparam value) {
     if (!w) return 0;
     const Lparam old = get_window_long(hwnd, index);
     switch (index) {
-        case GWL_USERDATA: w->user_data = value; break;
-        case GWL_ID: w->id = static_cast<uintptr_t>(value); break;
-        case GWL_STYLE: w->style = static_cast<uint32_t>(value); break;
-        case GWL_EXSTYLE: w->ex_style = static_cast<uint32_t>(value); break;
-        default: return 0;
+        case GWL_USERDATA:
+            w->user_data = value;
+            break;
+        case GWL_ID:
+            w->id = static_cast<uintptr_t>(value);
+            break;
+        case GWL_STYLE:
+            w->style = static_cast<uint32_t>(value);
+            break;
+        case GWL_EXSTYLE:
+            w->ex_style = static_cast<uint32_t>(value);
+            break;
+        default:
+            return 0;
     }
     return old;
 }
@@ -357,7 +373,9 @@ Hwnd Machine::find_window_ex(Hwnd parent, Hwnd child_after, std::optional<std::s
     return 0;
 }
 
-Rect Machine::get_desktop_rect() const { return {0, 0, config_.screen_width, config_.screen_height}; }
+Rect Machine::get_desktop_rect() const {
+    return {0, 0, config_.screen_width, config_.screen_height};
+}
 
 // ----------------------------------------------------------------------------------------------------------
 // Messages
@@ -484,7 +502,9 @@ void Machine::queue_input(uint32_t msg, Wparam wp, Lparam lp) {
 
 namespace {
 
-bool inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool inside(const Rect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 }  // namespace
 
@@ -641,9 +661,13 @@ Lresult Machine::dispatch_message(const Msg& msg) {
 
 Lresult Machine::def_window_proc(Hwnd hwnd, uint32_t msg, Wparam, Lparam) {
     switch (msg) {
-        case WM_CLOSE: destroy_window(hwnd); return 0;
-        case WM_QUERYENDSESSION: return 1;
-        default: return 0;
+        case WM_CLOSE:
+            destroy_window(hwnd);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return 1;
+        default:
+            return 0;
     }
 }
 

@@ -158,7 +158,9 @@ class CdDrive {
         uint64_t since = 0;
         uint64_t until = 0;  // reported while now < until ...
         bool read = false;   // ... and, however short, until the host has read it once (within kLatchMs)
-        bool active(uint64_t now) const { return now < until || (!read && since != until && now < since + kLatchMs); }
+        bool active(uint64_t now) const {
+            return now < until || (!read && since != until && now < since + kLatchMs);
+        }
     };
     // A press shorter than the host's poll period is kept for the next key-page read, as the receiver latches
     // the last code it decoded; a press never read is forgotten after this long.

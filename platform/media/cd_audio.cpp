@@ -14,11 +14,16 @@ namespace {
 
 constexpr uint32_t kFramesPerSecond = 75;
 
-uint32_t frames_from_ms(uint64_t ms) { return static_cast<uint32_t>(ms * kFramesPerSecond / 1000); }
-uint64_t ms_from_frames(uint32_t frames) { return uint64_t{frames} * 1000 / kFramesPerSecond; }
+uint32_t frames_from_ms(uint64_t ms) {
+    return static_cast<uint32_t>(ms * kFramesPerSecond / 1000);
+}
+uint64_t ms_from_frames(uint32_t frames) {
+    return uint64_t{frames} * 1000 / kFramesPerSecond;
+}
 
 uint32_t msf(uint32_t frames) {
-    return mci_make_msf(frames / (60 * kFramesPerSecond), frames / kFramesPerSecond % 60, frames % kFramesPerSecond);
+    return mci_make_msf(frames / (60 * kFramesPerSecond), frames / kFramesPerSecond % 60,
+                        frames % kFramesPerSecond);
 }
 
 }  // namespace
@@ -43,7 +48,7 @@ std::string cd_media_identity(const std::vector<CdAudioDrive::Track>& tracks, ui
 
 // One drive's audio: shared by every device opened on it.
 class CdAudioUnit {
-public:
+  public:
     CdAudioUnit(MciSystem& mci, CdAudioDrive& drive)
         : drive_(drive), timeline_(mci, [this] { reach_end(); }) {
         drive_.set_change_listener([this] { on_drive_change(); });
@@ -61,9 +66,12 @@ public:
         if (drive_.tray_open()) return MCI_MODE_OPEN;
         if (!drive_.disc_present()) return MCI_MODE_NOT_READY;
         switch (state_) {
-            case State::playing: return MCI_MODE_PLAY;
-            case State::paused: return MCI_MODE_PAUSE;
-            default: return MCI_MODE_STOP;
+            case State::playing:
+                return MCI_MODE_PLAY;
+            case State::paused:
+                return MCI_MODE_PAUSE;
+            default:
+                return MCI_MODE_STOP;
         }
     }
 
@@ -86,7 +94,7 @@ public:
         timeline_.set_position(frame);
     }
 
-private:
+  private:
     void reach_end() {
         state_ = State::stopped;
         drive_.set_audio_state(CdAudioDrive::AudioState::idle);
@@ -106,7 +114,7 @@ private:
 };
 
 class CdAudioSystem {
-public:
+  public:
     CdAudioSystem(MciSystem& mci, std::vector<CdAudioDrive*> drives) {
         for (CdAudioDrive* d : drives) units_.emplace(d->letter(), std::make_unique<CdAudioUnit>(mci, *d));
     }
@@ -115,14 +123,14 @@ public:
         return it == units_.end() ? nullptr : it->second.get();
     }
 
-private:
+  private:
     std::map<char, std::unique_ptr<CdAudioUnit>> units_;
 };
 
 namespace {
 
 class CdAudioDevice final : public MciDevice {
-public:
+  public:
     CdAudioDevice(MciSystem& mci, CdAudioUnit& unit, MciDeviceId id, bool shareable)
         : mci_(mci), unit_(unit), id_(id), shareable_(shareable) {
         ++unit_.opens;
@@ -138,17 +146,19 @@ public:
     MciError command(uint32_t command, uint32_t flags, void* params) override {
         if (!params && (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO | MCI_STATUS_ITEM | MCI_SET_TIME_FORMAT)))
             return MCIERR_NULL_PARAMETER_BLOCK;
-        const Hwnd callback = params ? static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback) : 0;
+        const Hwnd callback =
+            params ? static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback) : 0;
         MciError result = dispatch(command, flags, params, callback);
         if (result == 0 && (flags & MCI_NOTIFY) && command != MCI_PLAY)
             mci_.notify(callback, MCI_NOTIFY_SUCCESSFUL, id_);
         return result;
     }
 
-private:
+  private:
     MciError dispatch(uint32_t command, uint32_t flags, void* params, Hwnd callback) {
         switch (command) {
-            case MCI_PLAY: return play(flags, static_cast<MciPlayParms*>(params), callback);
+            case MCI_PLAY:
+                return play(flags, static_cast<MciPlayParms*>(params), callback);
             case MCI_STOP:
                 unit_.stop(CdAudioUnit::State::stopped);
                 return 0;
@@ -156,11 +166,16 @@ private:
                 if (!ready()) return MCIERR_DEVICE_NOT_READY;
                 if (unit_.state() == CdAudioUnit::State::playing) unit_.stop(CdAudioUnit::State::paused);
                 return 0;
-            case MCI_SEEK: return seek(flags, static_cast<MciSeekParms*>(params));
-            case MCI_SET: return set(flags, static_cast<MciSetParms*>(params));
-            case MCI_STATUS: return status(flags, static_cast<MciStatusParms*>(params));
-            case MCI_INFO: return info(flags, static_cast<MciInfoParms*>(params));
-            default: return MCIERR_UNRECOGNIZED_COMMAND;
+            case MCI_SEEK:
+                return seek(flags, static_cast<MciSeekParms*>(params));
+            case MCI_SET:
+                return set(flags, static_cast<MciSetParms*>(params));
+            case MCI_STATUS:
+                return status(flags, static_cast<MciStatusParms*>(params));
+            case MCI_INFO:
+                return info(flags, static_cast<MciInfoParms*>(params));
+            default:
+                return MCIERR_UNRECOGNIZED_COMMAND;
         }
     }
 
@@ -172,14 +187,15 @@ private:
     std::optional<uint32_t> to_frames(uint32_t value) const {
         const auto list = tracks();
         switch (time_format_) {
-            case MCI_FORMAT_MILLISECONDS: return frames_from_ms(value);
+            case MCI_FORMAT_MILLISECONDS:
+                return frames_from_ms(value);
             case MCI_FORMAT_MSF:
                 return (value & 0xFF) * 60 * kFramesPerSecond + (value >> 8 & 0xFF) * kFramesPerSecond +
                        (value >> 16 & 0xFF);
             default: {
                 const uint32_t t = value & 0xFF;
-                const uint32_t rel = (value >> 8 & 0xFF) * 60 * kFramesPerSecond + (value >> 16 & 0xFF) * kFramesPerSecond +
-                                     (value >> 24 & 0xFF);
+                const uint32_t rel = (value >> 8 & 0xFF) * 60 * kFramesPerSecond +
+                                     (value >> 16 & 0xFF) * kFramesPerSecond + (value >> 24 & 0xFF);
                 if (t >= 1 && t <= list.size()) return list[t - 1].start + rel;
                 if (t == list.size() + 1 && rel == 0) return unit_.drive().lead_out();
                 return std::nullopt;
@@ -189,8 +205,10 @@ private:
 
     uint32_t from_frames(uint32_t frame) const {
         switch (time_format_) {
-            case MCI_FORMAT_MILLISECONDS: return static_cast<uint32_t>(ms_from_frames(frame));
-            case MCI_FORMAT_MSF: return msf(frame);
+            case MCI_FORMAT_MILLISECONDS:
+                return static_cast<uint32_t>(ms_from_frames(frame));
+            case MCI_FORMAT_MSF:
+                return msf(frame);
             default: {
                 const auto list = tracks();
                 uint32_t t = 1, start = list.empty() ? 0 : list.front().start;
@@ -201,13 +219,15 @@ private:
                     }
                 }
                 const uint32_t rel = frame >= start ? frame - start : 0;
-                return mci_make_tmsf(t, rel / (60 * kFramesPerSecond), rel / kFramesPerSecond % 60, rel % kFramesPerSecond);
+                return mci_make_tmsf(t, rel / (60 * kFramesPerSecond), rel / kFramesPerSecond % 60,
+                                     rel % kFramesPerSecond);
             }
         }
     }
 
     uint32_t length_value(uint32_t frames) const {
-        return time_format_ == MCI_FORMAT_MILLISECONDS ? static_cast<uint32_t>(ms_from_frames(frames)) : msf(frames);
+        return time_format_ == MCI_FORMAT_MILLISECONDS ? static_cast<uint32_t>(ms_from_frames(frames))
+                                                       : msf(frames);
     }
 
     // Without an end, a play stops where the audio stops: at the next data track or the end of the disc.
@@ -234,7 +254,8 @@ private:
             if (!t) return MCIERR_OUTOFRANGE;
             to = *t;
         }
-        if (from >= to || to > unit_.drive().lead_out() || from < list.front().start) return MCIERR_OUTOFRANGE;
+        if (from >= to || to > unit_.drive().lead_out() || from < list.front().start)
+            return MCIERR_OUTOFRANGE;
         std::optional<Timeline::Notify> notify;
         if (flags & MCI_NOTIFY) notify = Timeline::Notify{callback, id_};
         unit_.play(from, to, notify);
@@ -281,11 +302,20 @@ private:
         if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
         const bool track_given = (flags & MCI_TRACK) != 0;
         switch (p->dwItem) {
-            case MCI_STATUS_MODE: p->dwReturn = unit_.mode(); return 0;
-            case MCI_STATUS_READY: p->dwReturn = ready() ? 1 : 0; return 0;
-            case MCI_STATUS_MEDIA_PRESENT: p->dwReturn = ready() ? 1 : 0; return 0;
-            case MCI_STATUS_TIME_FORMAT: p->dwReturn = time_format_; return 0;
-            default: break;
+            case MCI_STATUS_MODE:
+                p->dwReturn = unit_.mode();
+                return 0;
+            case MCI_STATUS_READY:
+                p->dwReturn = ready() ? 1 : 0;
+                return 0;
+            case MCI_STATUS_MEDIA_PRESENT:
+                p->dwReturn = ready() ? 1 : 0;
+                return 0;
+            case MCI_STATUS_TIME_FORMAT:
+                p->dwReturn = time_format_;
+                return 0;
+            default:
+                break;
         }
         if (!ready()) return MCIERR_DEVICE_NOT_READY;
         const auto list = tracks();
@@ -295,7 +325,9 @@ private:
             return std::nullopt;
         };
         switch (p->dwItem) {
-            case MCI_STATUS_NUMBER_OF_TRACKS: p->dwReturn = list.size(); return 0;
+            case MCI_STATUS_NUMBER_OF_TRACKS:
+                p->dwReturn = list.size();
+                return 0;
             case MCI_STATUS_LENGTH: {
                 if (list.empty()) return MCIERR_DEVICE_NOT_READY;
                 if (!track_given) {
@@ -331,7 +363,8 @@ private:
                 p->dwReturn = list[*i].audio ? MCI_CDA_TRACK_AUDIO : MCI_CDA_TRACK_OTHER;
                 return 0;
             }
-            default: return MCIERR_UNSUPPORTED_FUNCTION;
+            default:
+                return MCIERR_UNSUPPORTED_FUNCTION;
         }
     }
 
@@ -366,8 +399,9 @@ std::shared_ptr<CdAudioSystem> install_cd_audio(MciSystem& mci, std::vector<CdAu
     mci.add_device_type(MCI_DEVTYPE_CD_AUDIO, {"cdaudio"},
                         [&mci, raw](const MciOpenRequest& r, MciError* error) -> std::unique_ptr<MciDevice> {
                             // The element names the drive: "E:" (anything after the colon is ignored).
-                            CdAudioUnit* unit = r.element.size() >= 2 && r.element[1] == ':' ? raw->unit(r.element[0])
-                                                                                             : nullptr;
+                            CdAudioUnit* unit = r.element.size() >= 2 && r.element[1] == ':'
+                                                    ? raw->unit(r.element[0])
+                                                    : nullptr;
                             if (!unit) {
                                 *error = MCIERR_INVALID_DEVICE_NAME;
                                 return nullptr;

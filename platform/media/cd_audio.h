@@ -19,7 +19,7 @@ namespace orvix {
 
 // What the CD-audio device needs of a drive.
 class CdAudioDrive {
-public:
+  public:
     struct Track {
         uint8_t number = 0;
         bool audio = true;

@@ -16,7 +16,8 @@ void DeviceNotices::broadcast(uint32_t event, char letter) {
         Windows& win = machine_.windows();
         for (Hwnd h : win.enum_windows()) {
             Lresult ignored = 0;
-            win.send_message_timeout(h, WM_DEVICECHANGE, event, reinterpret_cast<Lparam>(&volume), 30000, &ignored);
+            win.send_message_timeout(h, WM_DEVICECHANGE, event, reinterpret_cast<Lparam>(&volume), 30000,
+                                     &ignored);
         }
     });
 }

@@ -27,13 +27,13 @@ struct DevBroadcastVolume {
 class Machine;
 
 class DeviceNotices {
-public:
+  public:
     explicit DeviceNotices(Machine& machine) : machine_(machine) {}
     void media_arrived(char letter) { broadcast(DBT_DEVICEARRIVAL, letter); }
     void media_removed(char letter) { broadcast(DBT_DEVICEREMOVECOMPLETE, letter); }
     void broadcast(uint32_t event, char letter);
 
-private:
+  private:
     Machine& machine_;
 };
 

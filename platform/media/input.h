@@ -34,7 +34,7 @@ inline constexpr uint8_t VK_RIGHT = 0x27;
 inline constexpr uint8_t VK_DOWN = 0x28;
 
 class Input {
-public:
+  public:
     virtual ~Input() = default;
     virtual void keybd_event(uint8_t vk, uint32_t flags, uintptr_t extra_info) = 0;
     virtual void mouse_event(uint32_t flags, int dx, int dy, uintptr_t extra_info) = 0;
@@ -44,13 +44,13 @@ public:
 class Machine;
 
 class InputDevice final : public Input {
-public:
+  public:
     explicit InputDevice(Machine& machine);
     void keybd_event(uint8_t vk, uint32_t flags, uintptr_t extra_info) override;
     void mouse_event(uint32_t flags, int dx, int dy, uintptr_t extra_info) override;
     Point get_cursor_pos() const override { return cursor_; }
 
-private:
+  private:
     Machine& machine_;
     Point cursor_;
     bool alt_down_ = false;

@@ -42,8 +42,8 @@ struct CommandName {
 };
 
 constexpr CommandName kCommandNames[] = {
-    {MCI_OPEN, "open"},     {MCI_CLOSE, "close"},   {MCI_PLAY, "play"},     {MCI_SEEK, "seek"},
-    {MCI_STOP, "stop"},     {MCI_PAUSE, "pause"},   {MCI_INFO, "info"},     {MCI_SET, "set"},
+    {MCI_OPEN, "open"},     {MCI_CLOSE, "close"},     {MCI_PLAY, "play"},     {MCI_SEEK, "seek"},
+    {MCI_STOP, "stop"},     {MCI_PAUSE, "pause"},     {MCI_INFO, "info"},     {MCI_SET, "set"},
     {MCI_STATUS, "status"}, {MCI_REALIZE, "realize"}, {MCI_WINDOW, "window"}, {MCI_PUT, "put"},
     {MCI_LOAD, "load"},
 };
@@ -55,7 +55,8 @@ MciError MciSystem::transcribe(const std::string& type, uint32_t command, MciErr
     std::string name = std::to_string(command);
     for (const auto& c : kCommandNames)
         if (c.command == command) name = c.name;
-    machine_.record("mci", (type.empty() ? std::string("-") : type) + " " + name + " " + std::to_string(result));
+    machine_.record("mci",
+                    (type.empty() ? std::string("-") : type) + " " + name + " " + std::to_string(result));
     return result;
 }
 
@@ -97,10 +98,13 @@ MciError MciSystem::open(uint32_t flags, MciOpenParms* p) {
         if (type) break;
     }
     if (!type) {
-        const std::string asked = (flags & MCI_OPEN_TYPE) && !(flags & MCI_OPEN_TYPE_ID) && p->lpstrDeviceType ? p->lpstrDeviceType : "";
+        const std::string asked = (flags & MCI_OPEN_TYPE) && !(flags & MCI_OPEN_TYPE_ID) && p->lpstrDeviceType
+                                      ? p->lpstrDeviceType
+                                      : "";
         return transcribe(asked, MCI_OPEN, MCIERR_INVALID_DEVICE_NAME);
     }
-    MciOpenRequest request{next_id_, (flags & MCI_OPEN_ELEMENT) && p->lpstrElementName ? p->lpstrElementName : "",
+    MciOpenRequest request{next_id_,
+                           (flags & MCI_OPEN_ELEMENT) && p->lpstrElementName ? p->lpstrElementName : "",
                            (flags & MCI_OPEN_SHAREABLE) != 0, static_cast<Hwnd>(p->dwCallback)};
     MciError error = 0;
     std::unique_ptr<MciDevice> device = type->factory(request, &error);
@@ -123,8 +127,8 @@ MciError MciSystem::send_command(MciDeviceId device, uint32_t command, uint32_t 
         open_.erase(it);
         closing->close();
         if ((flags & MCI_NOTIFY) && params)
-            notify(static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback), MCI_NOTIFY_SUCCESSFUL,
-                   device);
+            notify(static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback),
+                   MCI_NOTIFY_SUCCESSFUL, device);
         return transcribe(type, MCI_CLOSE, 0);
     }
     return transcribe(type, command, it->second.device->command(command, flags, params));

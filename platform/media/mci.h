@@ -3,9 +3,9 @@
 // A program opens a device by type id or type name (with an element: a drive "E:" or a file path), gets a
 // device id, and sends commands with flags and a parameter block. Commands with MCI_NOTIFY post MM_MCINOTIFY
 // (wParam = successful, superseded, aborted or failure; lParam = device id) to the callback window when they
-// complete; commands with MCI_WAIT return when they are done. Errors are the platform's MCI error numbers, and
-// get_error_string gives their texts. Device types are a table: the CD-audio and waveform-audio devices are
-// here; further players register their own types.
+// complete; commands with MCI_WAIT return when they are done. Errors are the platform's MCI error numbers,
+// and get_error_string gives their texts. Device types are a table: the CD-audio and waveform-audio devices
+// are here; further players register their own types.
 #pragma once
 
 #include <cstdint>
@@ -120,7 +120,7 @@ struct MciGenericParms {
 };
 struct MciOpenParms {
     uintptr_t dwCallback = 0;
-    MciDeviceId wDeviceID = 0;    // out
+    MciDeviceId wDeviceID = 0;              // out
     const char* lpstrDeviceType = nullptr;  // a name, or with MCI_OPEN_TYPE_ID the type id itself
     const char* lpstrElementName = nullptr;
     const char* lpstrAlias = nullptr;
@@ -156,13 +156,15 @@ struct MciLoadParms {
 };
 
 // Positions of a compact disc in the packed forms of the time formats.
-inline constexpr uint32_t mci_make_msf(uint32_t m, uint32_t s, uint32_t f) { return m | s << 8 | f << 16; }
+inline constexpr uint32_t mci_make_msf(uint32_t m, uint32_t s, uint32_t f) {
+    return m | s << 8 | f << 16;
+}
 inline constexpr uint32_t mci_make_tmsf(uint32_t t, uint32_t m, uint32_t s, uint32_t f) {
     return t | m << 8 | s << 16 | f << 24;
 }
 
 class Mci {
-public:
+  public:
     virtual ~Mci() = default;
     // Device 0 is only valid for MCI_OPEN.
     virtual MciError send_command(MciDeviceId device, uint32_t command, uint32_t flags, void* params) = 0;
@@ -172,7 +174,7 @@ public:
 
 // The emulated side of one open device.
 class MciDevice {
-public:
+  public:
     virtual ~MciDevice() = default;
     virtual MciError command(uint32_t command, uint32_t flags, void* params) = 0;
     // Called when the device is closed (explicitly or with its process); must cancel pending notifications.
@@ -193,7 +195,7 @@ class Machine;
 
 // The emulated MCI: a table of device types and the open devices.
 class MciSystem final : public Mci {
-public:
+  public:
     explicit MciSystem(Machine& machine);
     ~MciSystem() override;
 
@@ -207,7 +209,7 @@ public:
     void notify(Hwnd callback, Wparam flag, MciDeviceId id);
     Machine& machine() { return machine_; }
 
-private:
+  private:
     MciError open(uint32_t flags, MciOpenParms* params);
 
     struct DeviceType {

@@ -18,9 +18,9 @@ Media install_media(Machine& machine, MediaConfig config) {
     devices.sound = sound.get();
     devices.input = input.get();
     Media media{mci.get(), mixer.get(), sound.get(), input.get(), notices.get()};
-    for (std::shared_ptr<void> owned : {std::shared_ptr<void>(mci), std::shared_ptr<void>(mixer),
-                                        std::shared_ptr<void>(sound), std::shared_ptr<void>(input),
-                                        std::shared_ptr<void>(notices), std::shared_ptr<void>(cd)})
+    for (std::shared_ptr<void> owned :
+         {std::shared_ptr<void>(mci), std::shared_ptr<void>(mixer), std::shared_ptr<void>(sound),
+          std::shared_ptr<void>(input), std::shared_ptr<void>(notices), std::shared_ptr<void>(cd)})
         machine.keep(std::move(owned));
     return media;
 }

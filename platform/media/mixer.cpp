@@ -13,7 +13,8 @@ MixerDevice::MixerDevice(Machine& machine, bool present)
     // A process that ends closes its handles; windows it owned are gone with it.
     machine_.add_process_exit_listener([this](Pid) {
         for (auto it = handles_.begin(); it != handles_.end();) {
-            it = (it->second != 0 && !machine_.windows().is_window(it->second)) ? handles_.erase(it) : std::next(it);
+            it = (it->second != 0 && !machine_.windows().is_window(it->second)) ? handles_.erase(it)
+                                                                                : std::next(it);
         }
     });
 }
@@ -27,7 +28,9 @@ uint32_t MixerDevice::open(uint32_t device, Hwnd callback, MixerHandle* handle) 
     return MMSYSERR_NOERROR;
 }
 
-uint32_t MixerDevice::close(MixerHandle handle) { return handles_.erase(handle) ? MMSYSERR_NOERROR : MMSYSERR_INVALHANDLE; }
+uint32_t MixerDevice::close(MixerHandle handle) {
+    return handles_.erase(handle) ? MMSYSERR_NOERROR : MMSYSERR_INVALHANDLE;
+}
 
 MixerDevice::Control* MixerDevice::find(uint32_t control_id) {
     for (auto& c : controls_)
@@ -81,7 +84,9 @@ bool MixerDevice::host_set(uint32_t control_type, uint32_t value) {
 
 void MixerDevice::changed(uint32_t control_id) {
     for (const auto& [handle, window] : handles_)
-        if (window) machine_.windows().post_message(window, MM_MIXM_CONTROL_CHANGE, handle, static_cast<Lparam>(control_id));
+        if (window)
+            machine_.windows().post_message(window, MM_MIXM_CONTROL_CHANGE, handle,
+                                            static_cast<Lparam>(control_id));
 }
 
 }  // namespace orvix

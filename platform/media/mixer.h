@@ -30,7 +30,7 @@ inline constexpr uint32_t MIXERCONTROL_CONTROLTYPE_VOLUME = 0x50030001;
 inline constexpr uint32_t MIXERCONTROL_CONTROLTYPE_MUTE = 0x20010002;
 
 class Mixer {
-public:
+  public:
     virtual ~Mixer() = default;
     virtual uint32_t get_num_devs() const = 0;
     // `callback` 0 opens without notices.
@@ -47,7 +47,7 @@ public:
 class Machine;
 
 class MixerDevice final : public Mixer {
-public:
+  public:
     MixerDevice(Machine& machine, bool present);
 
     uint32_t get_num_devs() const override { return present_ ? 1 : 0; }
@@ -62,7 +62,7 @@ public:
     bool host_set(uint32_t control_type, uint32_t value);
     bool present() const { return present_; }
 
-private:
+  private:
     struct Control {
         uint32_t id;
         uint32_t component_type;

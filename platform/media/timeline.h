@@ -19,7 +19,7 @@ namespace orvix {
 class Thread;
 
 class Timeline {
-public:
+  public:
     // on_end runs when a play reaches its end, after the notification was posted.
     Timeline(MciSystem& mci, std::function<void()> on_end = {});
     ~Timeline();
@@ -44,7 +44,7 @@ public:
     // Blocks the calling thread until the play ends (or is stopped).
     void wait_for_end();
 
-private:
+  private:
     void settle(Wparam flag);
     void reach_end();
     uint64_t end_time() const;

@@ -14,7 +14,9 @@ namespace {
 uint32_t le32(std::span<const uint8_t> b, size_t at) {
     return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24;
 }
-uint16_t le16(std::span<const uint8_t> b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
+uint16_t le16(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -27,7 +29,8 @@ void put16(std::vector<uint8_t>& out, uint16_t v) {
 }  // namespace
 
 Result<WaveInfo, std::string> parse_wave(std::span<const uint8_t> bytes) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return unexpected(std::string("not a RIFF wave file"));
     WaveInfo info;
     bool have_format = false, have_data = false;
@@ -36,7 +39,8 @@ Result<WaveInfo, std::string> parse_wave(std::span<const uint8_t> bytes) {
         const uint32_t size = le32(bytes, at + 4);
         const size_t body = at + 8;
         if (size > bytes.size() - body) {
-            if (std::memcmp(bytes.data() + at, "data", 4) == 0) return unexpected(std::string("truncated data chunk"));
+            if (std::memcmp(bytes.data() + at, "data", 4) == 0)
+                return unexpected(std::string("truncated data chunk"));
             return unexpected(std::string("truncated chunk"));
         }
         if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0) {
@@ -57,7 +61,8 @@ Result<WaveInfo, std::string> parse_wave(std::span<const uint8_t> bytes) {
     }
     if (!have_format) return unexpected(std::string("no format chunk"));
     if (!have_data) return unexpected(std::string("no data chunk"));
-    if (info.byte_rate == 0 || info.channels == 0) return unexpected(std::string("format chunk gives no byte rate"));
+    if (info.byte_rate == 0 || info.channels == 0)
+        return unexpected(std::string("format chunk gives no byte rate"));
     info.duration_ms = (uint64_t{info.data_size} * 1000 + info.byte_rate - 1) / info.byte_rate;
     return info;
 }
@@ -84,7 +89,8 @@ std::vector<uint8_t> make_wave(uint32_t sample_rate, uint16_t bits, uint16_t cha
 }
 
 void SoundRecorder::add(uint64_t at_ms, const WaveInfo& info, std::span<const uint8_t> file) {
-    if (info.format_tag != 1 || (info.bits_per_sample != 8 && info.bits_per_sample != 16) || info.sample_rate == 0)
+    if (info.format_tag != 1 || (info.bits_per_sample != 8 && info.bits_per_sample != 16) ||
+        info.sample_rate == 0)
         return;  // only plain PCM is mixed; other formats still take their time
     const size_t frame_bytes = size_t{info.channels} * info.bits_per_sample / 8;
     const size_t frames = info.data_size / frame_bytes;
@@ -111,7 +117,8 @@ std::vector<uint8_t> SoundRecorder::finish() const {
     return make_wave(kRate, 16, 1, pcm);
 }
 
-SoundSystem::SoundSystem(Machine& machine, FileReader reader) : machine_(machine), reader_(std::move(reader)) {}
+SoundSystem::SoundSystem(Machine& machine, FileReader reader)
+    : machine_(machine), reader_(std::move(reader)) {}
 
 std::optional<WaveInfo> SoundSystem::start_play(std::string_view path) {
     const std::string p(path);
@@ -140,7 +147,7 @@ bool SoundSystem::play_sync(std::string_view path) {
 namespace {
 
 class WaveAudioDevice final : public MciDevice {
-public:
+  public:
     WaveAudioDevice(MciSystem& mci, SoundSystem& sound, MciDeviceId id, std::string path, WaveInfo info)
         : mci_(mci), sound_(sound), id_(id), path_(std::move(path)), info_(info), timeline_(mci) {}
 
@@ -152,7 +159,8 @@ public:
     MciError command(uint32_t command, uint32_t flags, void* params) override {
         if (!params && (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO | MCI_STATUS_ITEM | MCI_SET_TIME_FORMAT)))
             return MCIERR_NULL_PARAMETER_BLOCK;
-        const Hwnd callback = params ? static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback) : 0;
+        const Hwnd callback =
+            params ? static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback) : 0;
         const uint32_t length = static_cast<uint32_t>(info_.duration_ms);
         switch (command) {
             case MCI_PLAY: {
@@ -169,43 +177,59 @@ public:
                 return 0;
             }
             case MCI_STOP:
-            case MCI_PAUSE: timeline_.halt(); break;
+            case MCI_PAUSE:
+                timeline_.halt();
+                break;
             case MCI_SEEK: {
                 auto* p = static_cast<MciSeekParms*>(params);
                 uint32_t to = 0;
-                if (flags & MCI_SEEK_TO_END) to = length;
-                else if ((flags & MCI_TO) && p) to = p->dwTo;
-                else if (!(flags & MCI_SEEK_TO_START)) return MCIERR_MISSING_PARAMETER;
+                if (flags & MCI_SEEK_TO_END)
+                    to = length;
+                else if ((flags & MCI_TO) && p)
+                    to = p->dwTo;
+                else if (!(flags & MCI_SEEK_TO_START))
+                    return MCIERR_MISSING_PARAMETER;
                 if (to > length) return MCIERR_OUTOFRANGE;
                 timeline_.set_position(to);
                 break;
             }
             case MCI_SET:
-                if ((flags & MCI_SET_TIME_FORMAT) && static_cast<MciSetParms*>(params)->dwTimeFormat != MCI_FORMAT_MILLISECONDS)
+                if ((flags & MCI_SET_TIME_FORMAT) &&
+                    static_cast<MciSetParms*>(params)->dwTimeFormat != MCI_FORMAT_MILLISECONDS)
                     return MCIERR_BAD_TIME_FORMAT;
                 break;
             case MCI_STATUS: {
                 auto* p = static_cast<MciStatusParms*>(params);
                 if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
                 switch (p->dwItem) {
-                    case MCI_STATUS_LENGTH: p->dwReturn = length; break;
-                    case MCI_STATUS_POSITION: p->dwReturn = timeline_.position(); break;
+                    case MCI_STATUS_LENGTH:
+                        p->dwReturn = length;
+                        break;
+                    case MCI_STATUS_POSITION:
+                        p->dwReturn = timeline_.position();
+                        break;
                     case MCI_STATUS_MODE:
                         p->dwReturn = timeline_.playing() ? MCI_MODE_PLAY : MCI_MODE_STOP;
                         break;
-                    case MCI_STATUS_READY: p->dwReturn = 1; break;
-                    case MCI_STATUS_TIME_FORMAT: p->dwReturn = MCI_FORMAT_MILLISECONDS; break;
-                    default: return MCIERR_UNSUPPORTED_FUNCTION;
+                    case MCI_STATUS_READY:
+                        p->dwReturn = 1;
+                        break;
+                    case MCI_STATUS_TIME_FORMAT:
+                        p->dwReturn = MCI_FORMAT_MILLISECONDS;
+                        break;
+                    default:
+                        return MCIERR_UNSUPPORTED_FUNCTION;
                 }
                 break;
             }
-            default: return MCIERR_UNRECOGNIZED_COMMAND;
+            default:
+                return MCIERR_UNRECOGNIZED_COMMAND;
         }
         if (flags & MCI_NOTIFY) mci_.notify(callback, MCI_NOTIFY_SUCCESSFUL, id_);
         return 0;
     }
 
-private:
+  private:
     MciSystem& mci_;
     SoundSystem& sound_;
     MciDeviceId id_;
@@ -217,24 +241,25 @@ private:
 }  // namespace
 
 void install_wave_audio(MciSystem& mci, SoundSystem& sound) {
-    mci.add_device_type(MCI_DEVTYPE_WAVEFORM_AUDIO, {"waveaudio"},
-                        [&mci, &sound](const MciOpenRequest& r, MciError* error) -> std::unique_ptr<MciDevice> {
-                            if (r.element.empty()) {
-                                *error = MCIERR_FILENAME_REQUIRED;
-                                return nullptr;
-                            }
-                            auto bytes = sound.reader() ? sound.reader()(r.element) : std::nullopt;
-                            if (!bytes) {
-                                *error = MCIERR_FILE_NOT_FOUND;
-                                return nullptr;
-                            }
-                            auto info = parse_wave(*bytes);
-                            if (!info) {
-                                *error = MCIERR_INVALID_FILE;
-                                return nullptr;
-                            }
-                            return std::make_unique<WaveAudioDevice>(mci, sound, r.id, r.element, *info);
-                        });
+    mci.add_device_type(
+        MCI_DEVTYPE_WAVEFORM_AUDIO, {"waveaudio"},
+        [&mci, &sound](const MciOpenRequest& r, MciError* error) -> std::unique_ptr<MciDevice> {
+            if (r.element.empty()) {
+                *error = MCIERR_FILENAME_REQUIRED;
+                return nullptr;
+            }
+            auto bytes = sound.reader() ? sound.reader()(r.element) : std::nullopt;
+            if (!bytes) {
+                *error = MCIERR_FILE_NOT_FOUND;
+                return nullptr;
+            }
+            auto info = parse_wave(*bytes);
+            if (!info) {
+                *error = MCIERR_INVALID_FILE;
+                return nullptr;
+            }
+            return std::make_unique<WaveAudioDevice>(mci, sound, r.id, r.element, *info);
+        });
 }
 
 }  // namespace orvix

@@ -43,7 +43,7 @@ std::vector<uint8_t> make_wave(uint32_t sample_rate, uint16_t bits, uint16_t cha
 using FileReader = std::function<std::optional<std::vector<uint8_t>>(const std::string& path)>;
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     // Plays a wave file synchronously, with no default sound on failure.
     virtual bool play_sync(std::string_view path) = 0;
@@ -53,26 +53,27 @@ class Machine;
 
 // Mixes everything played into one mono 16-bit wave at a fixed rate, positioned by virtual time.
 class SoundRecorder {
-public:
+  public:
     static constexpr uint32_t kRate = 22050;
     void add(uint64_t at_ms, const WaveInfo& info, std::span<const uint8_t> file);
     std::vector<uint8_t> finish() const;
 
-private:
+  private:
     std::vector<int32_t> mix_;
 };
 
 class SoundSystem final : public Sound {
-public:
+  public:
     SoundSystem(Machine& machine, FileReader reader);
     bool play_sync(std::string_view path) override;
 
-    // Loads and checks a wave file, writing `voice` or `voice-failed`; the caller then lets its duration pass.
+    // Loads and checks a wave file, writing `voice` or `voice-failed`; the caller then lets its duration
+    // pass.
     std::optional<WaveInfo> start_play(std::string_view path);
     void record_into(std::shared_ptr<SoundRecorder> recorder) { recorder_ = std::move(recorder); }
     const FileReader& reader() const { return reader_; }
 
-private:
+  private:
     Machine& machine_;
     FileReader reader_;
     std::shared_ptr<SoundRecorder> recorder_;

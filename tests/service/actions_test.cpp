@@ -1,12 +1,12 @@
 // Global actions, voice prompts and capabilities.
-#include "service_fixture.h"
 #include "service/voice_table.h"
+#include "service_fixture.h"
 
 namespace orvix::rclk::test {
 namespace {
 
 class Service : public ServiceFixture {
-protected:
+  protected:
     uint32_t id = 0;
     void SetUp() override {
         boot();
@@ -75,7 +75,8 @@ TEST_F(Service, VoicesOffAndMissingFiles) {
         char back[260] = {};
         EXPECT_EQ(rclkGetCap(id, CAP_VOICE_PATH, reinterpret_cast<void*>(uintptr_t{164}), back), RCLK_OK);
         EXPECT_STREQ(back, path);
-        EXPECT_EQ(rclkGetCap(id, CAP_VOICE_PATH, reinterpret_cast<void*>(uintptr_t{176}), back), RCLK_ERR_BAD_ARG);
+        EXPECT_EQ(rclkGetCap(id, CAP_VOICE_PATH, reinterpret_cast<void*>(uintptr_t{176}), back),
+                  RCLK_ERR_BAD_ARG);
     });
     EXPECT_EQ(off, RCLK_OK);
     EXPECT_EQ(missing, RCLK_ERR_SOUND);
@@ -85,8 +86,8 @@ TEST_F(Service, VoicesOffAndMissingFiles) {
 }
 
 TEST_F(Service, TheRegistryHoldsEveryVoicesPath) {
-    auto value = read_registry_value(machine().registry(), HKEY_CURRENT_USER, std::string(kSuiteKey) + "\\voices",
-                                     "Fourty");
+    auto value = read_registry_value(machine().registry(), HKEY_CURRENT_USER,
+                                     std::string(kSuiteKey) + "\\voices", "Fourty");
     ASSERT_TRUE(value);
     EXPECT_EQ(reg_sz_text(value->data), "C:\\ORVIX\\WAVE\\40.wav");
 }
@@ -118,9 +119,9 @@ TEST_F(Service, VolumeIsClampedAndTheDriveStaysSilentWhileMuted) {
     EXPECT_EQ(d->port_volume(0), 0x8000 / 257);
     EXPECT_EQ(d->port_volume(1), 0x4000 / 257);
     // The CD-audio driver's settings follow the drive's volume.
-    auto mirror = read_registry_value(machine().registry(), HKEY_LOCAL_MACHINE,
-                                      "System\\CurrentControlSet\\Control\\MediaResources\\MCI\\cdaudio\\unit 0",
-                                      "Volume Settings");
+    auto mirror = read_registry_value(
+        machine().registry(), HKEY_LOCAL_MACHINE,
+        "System\\CurrentControlSet\\Control\\MediaResources\\MCI\\cdaudio\\unit 0", "Volume Settings");
     ASSERT_TRUE(mirror);
     ASSERT_EQ(mirror->data.size(), 8u);
     EXPECT_EQ(mirror->data[4], 0x8000 / 257);
@@ -140,14 +141,18 @@ TEST_F(Service, PlayWithoutADiscDoesNothingAndStopDependsOnTheDisc) {
     // Stop with an audio CD stops the CD-audio device; with a data CD it only marks the state.
     ASSERT_TRUE(pc->bay().insert('E', "audio"));
     machine().run_for(6000);
-    machine().run_task("play", [] {
-        MciOpenParms open;
-        open.lpstrDeviceType = "cdaudio";
-        open.lpstrElementName = "E:";
-        sys().mci().send_command(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE, &open);
-        MciPlayParms play;
-        sys().mci().send_command(open.wDeviceID, MCI_PLAY, 0, &play);
-    }, 100);
+    machine().run_task(
+        "play",
+        [] {
+            MciOpenParms open;
+            open.lpstrDeviceType = "cdaudio";
+            open.lpstrElementName = "E:";
+            sys().mci().send_command(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE,
+                                     &open);
+            MciPlayParms play;
+            sys().mci().send_command(open.wDeviceID, MCI_PLAY, 0, &play);
+        },
+        100);
     machine().run_for(500);
     EXPECT_EQ(pc->bay().drives().find('E')->audio_status(), drive::AudioStatus::playing);
     in_probe([&] {
@@ -163,8 +168,8 @@ TEST_F(Service, CapabilityEdges) {
     uint32_t combined = 0, interval = 0, mode = 0;
     const size_t mark = now_mark();
     in_probe([&] {
-        r.push_back(rclkSetCap(id, CAP_DRIVE, 'C', nullptr));   // not a supported drive
-        r.push_back(rclkSetCap(id, CAP_DRIVE, '@', nullptr));   // not a letter
+        r.push_back(rclkSetCap(id, CAP_DRIVE, 'C', nullptr));  // not a supported drive
+        r.push_back(rclkSetCap(id, CAP_DRIVE, '@', nullptr));  // not a letter
         r.push_back(rclkSetCap(id, CAP_DRIVE, 'E', nullptr));
         r.push_back(rclkSetCap(id, CAP_MOUSE_INTERVAL, 0, nullptr));
         r.push_back(rclkSetCap(id, CAP_MOUSE_INTERVAL, 11, nullptr));
@@ -182,11 +187,12 @@ TEST_F(Service, CapabilityEdges) {
         r.push_back(rclkGetCap(id, CAP_CHECK_1007, &mode, reinterpret_cast<void*>(uintptr_t{255})));
         uint32_t multiplier = 99;
         r.push_back(rclkGetCap(id, CAP_IDLE_TIMER, &multiplier, nullptr));  // this process never hooked ...
-        EXPECT_EQ(multiplier, 0u);                                           // ... but out1 is still filled
+        EXPECT_EQ(multiplier, 0u);                                          // ... but out1 is still filled
     });
-    EXPECT_EQ(r, (std::vector<uint32_t>{RCLK_ERR_REFUSED, RCLK_ERR_BAD_ARG, RCLK_OK, RCLK_ERR_BAD_ARG, RCLK_ERR_BAD_ARG,
-                                        RCLK_OK, RCLK_OK, RCLK_OK, RCLK_OK, RCLK_ERR_UNKNOWN_ID, RCLK_ERR_UNSUPPORTED,
-                                        RCLK_ERR_UNSUPPORTED, RCLK_ERR_BAD_ARG, RCLK_ERR_BAD_ARG, RCLK_ERR_REFUSED}));
+    EXPECT_EQ(r, (std::vector<uint32_t>{RCLK_ERR_REFUSED, RCLK_ERR_BAD_ARG, RCLK_OK, RCLK_ERR_BAD_ARG,
+                                        RCLK_ERR_BAD_ARG, RCLK_OK, RCLK_OK, RCLK_OK, RCLK_OK,
+                                        RCLK_ERR_UNKNOWN_ID, RCLK_ERR_UNSUPPORTED, RCLK_ERR_UNSUPPORTED,
+                                        RCLK_ERR_BAD_ARG, RCLK_ERR_BAD_ARG, RCLK_ERR_REFUSED}));
     EXPECT_EQ(interval, 10u);
     EXPECT_EQ(combined, 0x8000u << 16 | 0x4000u);
     EXPECT_EQ(mode, 1u);

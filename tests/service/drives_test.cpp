@@ -29,7 +29,8 @@ TEST_F(Drives, TwoDrivesWithAutoInsertOnAskOnceWriteBothAndRestart) {
     EXPECT_EQ(lines_with("exit 1 probe " + std::to_string(STATUS_DLL_INIT_FAILED)).size(), 1u);
     for (const char* hw : {"HA1&T0&L0", "HA1&T1&L0"}) {
         auto value = read_registry_value(machine().registry(), HKEY_LOCAL_MACHINE,
-                                         std::string("Enum\\SCSI\\VANTORELKX3710B_________\\") + hw, "AutoInsertNotification");
+                                         std::string("Enum\\SCSI\\VANTORELKX3710B_________\\") + hw,
+                                         "AutoInsertNotification");
         ASSERT_TRUE(value) << hw;
         EXPECT_EQ(value->data, std::vector<uint8_t>{0}) << hw;
     }
@@ -38,8 +39,9 @@ TEST_F(Drives, TwoDrivesWithAutoInsertOnAskOnceWriteBothAndRestart) {
 TEST_F(Drives, TwoLettersOfOneDeviceAreBothSupported) {
     boot();
     // The device answers at two letters (as a drive with two partitions would).
-    write_registry_value(machine().registry(), HKEY_LOCAL_MACHINE, "Enum\\SCSI\\VANTORELKX3710B_________\\HA1&T0&L0",
-                         "CurrentDriveLetterAssignment", REG_SZ, reg_sz_data("EF"));
+    write_registry_value(machine().registry(), HKEY_LOCAL_MACHINE,
+                         "Enum\\SCSI\\VANTORELKX3710B_________\\HA1&T0&L0", "CurrentDriveLetterAssignment",
+                         REG_SZ, reg_sz_data("EF"));
     pc->storage().files().set_cdrom('F', std::nullopt);
     start_probe();
     EXPECT_STREQ(block().supportedLetters, "EF");
@@ -80,12 +82,9 @@ TEST_F(Drives, ButtonFilePathsAreNormalised) {
         const char* want;
     };
     const Case cases[] = {
-        {"remote.txt", "C:\\ORVIX\\remote.rcb"},
-        {"remote", "C:\\ORVIX\\remote.rcb"},
-        {"sub\\remote.RCB", "C:\\ORVIX\\sub\\remote.rcb"},
-        {"\\keys\\my.rcb", "C:\\keys\\my.rcb"},
-        {"D:\\keys\\my.ini", "D:\\keys\\my.rcb"},
-        {"D:my.rcb", "D:\\ORVIX\\my.rcb"},
+        {"remote.txt", "C:\\ORVIX\\remote.rcb"},           {"remote", "C:\\ORVIX\\remote.rcb"},
+        {"sub\\remote.RCB", "C:\\ORVIX\\sub\\remote.rcb"}, {"\\keys\\my.rcb", "C:\\keys\\my.rcb"},
+        {"D:\\keys\\my.ini", "D:\\keys\\my.rcb"},          {"D:my.rcb", "D:\\ORVIX\\my.rcb"},
     };
     for (const auto& c : cases) {
         std::string got;
@@ -111,7 +110,8 @@ TEST_F(Drives, IrCodesMatchTheFirstButtonWithTheModeBit) {
         s.buttons[EV_STOP - kFirstButton] = ButtonRecord{0x01, 6, {0xA1, 0xB2, 0x33, 0x44, 0x55, 0x66}};
         s.buttons[EV_PAUSE - kFirstButton] = ButtonRecord{0x01, 6, {0xA1, 0xB2, 0x33, 0x44, 0x55, 0x66}};
         // A stated length above six compares the six bytes a report carries, never more.
-        s.buttons[EV_EJECT - kFirstButton] = ButtonRecord{0x02, 200, {0xA1, 0xB2, 0x33, 0x44, 0x55, 0x66, 0x77}};
+        s.buttons[EV_EJECT - kFirstButton] =
+            ButtonRecord{0x02, 200, {0xA1, 0xB2, 0x33, 0x44, 0x55, 0x66, 0x77}};
         got = {match_ir_code(code, 0x04), match_ir_code(code, 0x01), match_ir_code(code, 0x02),
                match_ir_code(code, 0x20)};
     });
@@ -146,9 +146,9 @@ struct DiscCase {
 };
 
 TEST_F(Drives, EverySampleDiscIsClassifiedAsItsType) {
-    const DiscCase cases[] = {{"audio", DISC_AUDIO},     {"mixed", DISC_MIXED}, {"cdextra", DISC_EXTRA},
-                              {"pregap", DISC_PREGAP},   {"cdi", DISC_CDI},     {"videocd", DISC_VIDEO},
-                              {"photocd", DISC_PHOTO},   {"vmcd", DISC_VMCD},   {"data", DISC_PROGRAM}};
+    const DiscCase cases[] = {{"audio", DISC_AUDIO},   {"mixed", DISC_MIXED}, {"cdextra", DISC_EXTRA},
+                              {"pregap", DISC_PREGAP}, {"cdi", DISC_CDI},     {"videocd", DISC_VIDEO},
+                              {"photocd", DISC_PHOTO}, {"vmcd", DISC_VMCD},   {"data", DISC_PROGRAM}};
     boot([](PcConfig& c) { c.machine.uptime_ms = 100000; });
     start_probe();
     for (const auto& c : cases) {
@@ -181,7 +181,8 @@ TEST_F(Drives, TheVideoCdTestReadsTheVersionBytes) {
     for (const auto& c : cases) {
         const auto image = root / c.name;
         std::filesystem::create_directories(image / "files");
-        std::ofstream(image / "disc.txt") << "orvix-disc 1\nhint 0\ntrack 1 data 00:02:00\nleadout 20:00:00\nfiles files\n";
+        std::ofstream(image / "disc.txt")
+            << "orvix-disc 1\nhint 0\ntrack 1 data 00:02:00\nleadout 20:00:00\nfiles files\n";
         if (!c.info.empty()) {
             std::filesystem::create_directories(image / "files" / "VCD");
             std::ofstream(image / "files" / "VCD" / "INFO.VCD", std::ios::binary) << c.info;

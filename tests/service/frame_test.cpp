@@ -5,7 +5,7 @@ namespace orvix::rclk::test {
 namespace {
 
 class Frame : public ServiceFixture {
-protected:
+  protected:
     void SetUp() override {
         boot();
         start_probe();
@@ -25,13 +25,15 @@ TEST_F(Frame, RegistrationFillsFourSlotsAndMovesThem) {
         for (Hwnd w : {11u, 22u, 33u, 44u, 55u}) results.push_back(rclkRegisterApp(w, &message, &id));
         results.push_back(rclkRegisterApp(66, nullptr, &id));
     });
-    EXPECT_EQ(results, (std::vector<uint32_t>{RCLK_OK, RCLK_OK, RCLK_OK, RCLK_OK, RCLK_ERR_FULL, RCLK_ERR_BAD_ARG}));
+    EXPECT_EQ(results,
+              (std::vector<uint32_t>{RCLK_OK, RCLK_OK, RCLK_OK, RCLK_OK, RCLK_ERR_FULL, RCLK_ERR_BAD_ARG}));
     EXPECT_EQ(slots(), (std::vector<uint32_t>{11, 22, 33, 44, 0}));
     in_probe([&] {
         results = {rclkSetFirstApp(11), rclkSetFirstApp(33), rclkUnregisterApp(22), rclkUnregisterApp(99),
                    rclkSetFirstApp(0)};
     });
-    EXPECT_EQ(results, (std::vector<uint32_t>{RCLK_OK, RCLK_OK, RCLK_OK, RCLK_ERR_UNKNOWN_ID, RCLK_ERR_UNKNOWN_ID}));
+    EXPECT_EQ(results,
+              (std::vector<uint32_t>{RCLK_OK, RCLK_OK, RCLK_OK, RCLK_ERR_UNKNOWN_ID, RCLK_ERR_UNKNOWN_ID}));
     // 33 moved to the front; removing 22 (then in slot 2) moved 44 up and cleared the last used slot.
     EXPECT_EQ(slots(), (std::vector<uint32_t>{33, 11, 44, 0, 0}));
     EXPECT_EQ(+block().appCount, 3);
@@ -45,7 +47,8 @@ TEST_F(Frame, TheHookDecidesWhetherApplicationsSeeAnEvent) {
         ASSERT_EQ(rclkSetHook(probe, &message, &id), RCLK_OK);
         uint32_t other = 0;
         EXPECT_EQ(rclkSetHook(probe, &message, &other), RCLK_ERR_FULL);
-        ASSERT_EQ(rclkRegisterApp(probe, &message, &id), RCLK_OK);  // the same window may also be an application
+        ASSERT_EQ(rclkRegisterApp(probe, &message, &id),
+                  RCLK_OK);  // the same window may also be an application
         probe_answer = 1;
         answers.push_back(deliver_event(EV_ENTER, 0, true));
         probe_answer = kPassOn;

@@ -16,7 +16,7 @@
 namespace orvix::rclk::test {
 
 class ServiceFixture : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<Pc> pc;
     Hwnd probe = 0;
     // The answers the probe's window gives to "RCLK_MSG", and what it received.
@@ -38,18 +38,20 @@ protected:
     void start_probe(uint64_t settle_ms = 4000) {
         Machine& m = machine();
         m.add_program(Program{"PROBE.EXE", "probe", "C:\\ORVIX", {kLibraryName}, [this](const StartInfo&) {
-                                  probe = orvix::test::make_window("Probe", "Probe", [this](Hwnd h, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
-                                      if (msg == WM_USER + 77) {
-                                          (*reinterpret_cast<std::function<void()>*>(lp))();
-                                          return 0;
-                                      }
-                                      if (msg == shared().messageNumber && msg != 0) {
-                                          probe_events.push_back(static_cast<uint16_t>(wp));
-                                          return probe_answer;
-                                      }
-                                      if (msg == WM_DESTROY) sys().windows().post_quit_message(0);
-                                      return sys().windows().def_window_proc(h, msg, wp, lp);
-                                  });
+                                  probe = orvix::test::make_window(
+                                      "Probe", "Probe",
+                                      [this](Hwnd h, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
+                                          if (msg == WM_USER + 77) {
+                                              (*reinterpret_cast<std::function<void()>*>(lp))();
+                                              return 0;
+                                          }
+                                          if (msg == shared().messageNumber && msg != 0) {
+                                              probe_events.push_back(static_cast<uint16_t>(wp));
+                                              return probe_answer;
+                                          }
+                                          if (msg == WM_DESTROY) sys().windows().post_quit_message(0);
+                                          return sys().windows().def_window_proc(h, msg, wp, lp);
+                                      });
                                   return orvix::test::message_loop();
                               }});
         write_file(m.files(), "C:\\ORVIX\\PROBE.EXE", "C:\\", "");
@@ -64,9 +66,10 @@ protected:
             fn();
             done = true;
         };
-        machine().run_task("call probe", [&] {
-            sys().windows().post_message(probe, WM_USER + 77, 0, reinterpret_cast<Lparam>(&call));
-        }, 10);
+        machine().run_task(
+            "call probe",
+            [&] { sys().windows().post_message(probe, WM_USER + 77, 0, reinterpret_cast<Lparam>(&call)); },
+            10);
         machine().run_until([&] { return done; }, limit_ms);
         ASSERT_TRUE(done) << "the probe did not finish in time";
     }

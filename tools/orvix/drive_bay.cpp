@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "platform/core/machine.h"
-#include "platform/media/device_notices.h"
 #include "platform/drive/config_tree.h"
+#include "platform/media/device_notices.h"
 #include "platform/storage/emulated_file_system.h"
 #include "platform/storage/ini_file.h"
 #include "platform/storage/registry.h"
@@ -13,10 +13,14 @@ namespace orvix {
 
 namespace {
 
-uint32_t frames(drive::Msf m) { return (uint32_t{m.minute} * 60 + m.second) * 75 + m.frame; }
+uint32_t frames(drive::Msf m) {
+    return (uint32_t{m.minute} * 60 + m.second) * 75 + m.frame;
+}
 
 // The libraries' entries reach the drives of the machine whose program calls them.
-uint32_t aspi_support_info() { return sys().aspi().GetASPI32SupportInfo(); }
+uint32_t aspi_support_info() {
+    return sys().aspi().GetASPI32SupportInfo();
+}
 
 // The only request the emulated layer takes through this entry is get-device-type, whose block is an
 // SRB_GDEVBlock; its command byte is checked before anything else is read.
@@ -26,12 +30,14 @@ uint32_t aspi_send_command(void* srb) {
     return sys().aspi().SendASPI32Command(std::span<uint8_t>(bytes, sizeof(drive::SRB_GDEVBlock)));
 }
 
-int reset_drive(uint16_t drive_number) { return drive::ResetDrive(sys().aspi().drives(), drive_number); }
+int reset_drive(uint16_t drive_number) {
+    return drive::ResetDrive(sys().aspi().drives(), drive_number);
+}
 
 }  // namespace
 
 class DriveBay::AudioPort final : public CdAudioDrive {
-public:
+  public:
     AudioPort(DriveBay& bay, drive::CdDrive& d) : bay_(bay), drive_(d) {}
 
     char letter() const override { return drive_.letter(); }
@@ -60,14 +66,14 @@ public:
     }
     drive::CdDrive& drive() { return drive_; }
 
-private:
+  private:
     DriveBay& bay_;
     drive::CdDrive& drive_;
     std::function<void()> listener_;
 };
 
-DriveBay::DriveBay(Machine& machine, EmulatedFileSystem& files, DeviceNotices& notices, std::filesystem::path disc_folder,
-                   drive::AspiOptions aspi_options)
+DriveBay::DriveBay(Machine& machine, EmulatedFileSystem& files, DeviceNotices& notices,
+                   std::filesystem::path disc_folder, drive::AspiOptions aspi_options)
     : machine_(machine),
       files_(files),
       notices_(notices),
@@ -102,17 +108,22 @@ void DriveBay::install(Registry& registry) {
     }
     // The system's CD-audio driver keeps its settings here (one "unit N" subkey per drive it has used).
     HKEY driver = 0;
-    if (registry.create_key(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\MediaResources\\MCI\\cdaudio",
+    if (registry.create_key(HKEY_LOCAL_MACHINE,
+                            "System\\CurrentControlSet\\Control\\MediaResources\\MCI\\cdaudio",
                             KEY_ALL_ACCESS, &driver, nullptr) == ERROR_SUCCESS)
         registry.close_key(driver);
     registry.end_batch();
     if (aspi_->library_present()) {
-        machine_.add_library(Library{"wnaspi32.dll", {}, {}, {},
+        machine_.add_library(Library{"wnaspi32.dll",
+                                     {},
+                                     {},
+                                     {},
                                      {{"GetASPI32SupportInfo", reinterpret_cast<void*>(&aspi_support_info)},
                                       {"SendASPI32Command", reinterpret_cast<void*>(&aspi_send_command)}},
                                      {}});
     }
-    machine_.add_library(Library{"RCLK16.DLL", {}, {}, {}, {{"ResetDrive", reinterpret_cast<void*>(&reset_drive)}}, {}});
+    machine_.add_library(
+        Library{"RCLK16.DLL", {}, {}, {}, {{"ResetDrive", reinterpret_cast<void*>(&reset_drive)}}, {}});
 }
 
 Result<void, std::string> DriveBay::apply(char letter, drive::CommandRecords records) {
@@ -130,7 +141,8 @@ void DriveBay::show_files(char letter) {
         return;
     }
     // The disc's files, laid out in a folder of the machine for the file system to show read-only.
-    const std::filesystem::path root = disc_folder_ / (std::string(1, letter) + "-" + std::to_string(next_disc_++));
+    const std::filesystem::path root =
+        disc_folder_ / (std::string(1, letter) + "-" + std::to_string(next_disc_++));
     std::filesystem::create_directories(root);
     for (const auto& entry : disc->files) {
         std::filesystem::path target = root;
@@ -138,7 +150,8 @@ void DriveBay::show_files(char letter) {
         size_t start = 0;
         while (safe && start <= entry.path.size()) {
             const size_t end = entry.path.find_first_of("\\/", start);
-            const std::string part = entry.path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string part =
+                entry.path.substr(start, end == std::string::npos ? std::string::npos : end - start);
             safe = !part.empty() && part != "." && part != "..";
             target /= part;
             if (end == std::string::npos) break;
@@ -150,7 +163,8 @@ void DriveBay::show_files(char letter) {
         } else {
             std::filesystem::create_directories(target.parent_path());
             std::ofstream(target, std::ios::binary)
-                .write(reinterpret_cast<const char*>(entry.bytes.data()), static_cast<std::streamsize>(entry.bytes.size()));
+                .write(reinterpret_cast<const char*>(entry.bytes.data()),
+                       static_cast<std::streamsize>(entry.bytes.size()));
         }
     }
     files_.set_cdrom(letter, root);
@@ -199,7 +213,8 @@ Result<void, std::string> DriveBay::remote_button(std::string_view button, uint3
     // The remote's codes come from the installed button file of the drive's model.
     std::vector<char> buffer(16384);
     const std::string file = "C:\\ORVIX\\" + d->config().button_file;
-    const uint32_t n = machine_.ini().get_section("Mapping", buffer.data(), static_cast<uint32_t>(buffer.size()), file, "C:\\");
+    const uint32_t n = machine_.ini().get_section("Mapping", buffer.data(),
+                                                  static_cast<uint32_t>(buffer.size()), file, "C:\\");
     drive::MappingSection mapping;
     for (size_t i = 0; i < n;) {
         const std::string entry(buffer.data() + i);

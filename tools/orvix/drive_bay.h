@@ -29,9 +29,9 @@ class Registry;
 class DeviceNotices;
 
 class DriveBay {
-public:
-    DriveBay(Machine& machine, EmulatedFileSystem& files, DeviceNotices& notices, std::filesystem::path disc_folder,
-             drive::AspiOptions aspi_options);
+  public:
+    DriveBay(Machine& machine, EmulatedFileSystem& files, DeviceNotices& notices,
+             std::filesystem::path disc_folder, drive::AspiOptions aspi_options);
     ~DriveBay();
 
     // Set-up: adds a drive (before boot completes).
@@ -53,7 +53,7 @@ public:
 
     class AudioPort;  // a drive as the CD-audio device sees it
 
-private:
+  private:
     Result<void, std::string> apply(char letter, drive::CommandRecords records);
     void changed(char letter, bool was_ready);
     void show_files(char letter);

@@ -8,7 +8,7 @@
 namespace orvix {
 
 struct InstallationFile {
-    std::string path;      // in the emulated PC, e.g. C:\ORVIX\vt16x.rcb
+    std::string path;  // in the emulated PC, e.g. C:\ORVIX\vt16x.rcb
     std::string contents;
 };
 

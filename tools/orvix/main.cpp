@@ -34,11 +34,13 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    if (args[0] == "links") return orvix::webnav::links_main({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    if (args[0] == "links")
+        return orvix::webnav::links_main({args.begin() + 1, args.end()}, std::cout, std::cerr);
     if (args[0] == "run") {
         orvix::ScenarioOptions options;
         size_t i = 1;
-        while (i + 1 < args.size() && (args[i] == "--record" || args[i] == "--machine" || args[i] == "--voices")) {
+        while (i + 1 < args.size() &&
+               (args[i] == "--record" || args[i] == "--machine" || args[i] == "--voices")) {
             (args[i] == "--record"    ? options.record_path
              : args[i] == "--machine" ? options.machine_folder
                                       : options.voices_folder) = args[i + 1];

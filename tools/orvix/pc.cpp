@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "data/voices/voice_files.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/installation.h"
-#include "data/voices/voice_files.h"
 #include "tools/orvix/installation_data.h"
 #include "tools/orvix/suite_install.h"
 
@@ -20,7 +20,8 @@ Result<void, std::string> install_voices(FileSystem& files, const std::string& f
     files.create_directory("C:\\ORVIX\\WAVE", "C:\\");
     if (folder.empty()) {
         for (const auto& [name, bytes] : voice_files()) {
-            if (write_file(files, wave + name, "C:\\", std::string(bytes.begin(), bytes.end())) != ERROR_SUCCESS)
+            if (write_file(files, wave + name, "C:\\", std::string(bytes.begin(), bytes.end())) !=
+                ERROR_SUCCESS)
                 return unexpected("installing the voice file " + name);
         }
         return {};
@@ -44,7 +45,8 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     std::filesystem::path folder = config.machine_folder;
     if (folder.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "orvix-machine-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return unexpected(std::string("cannot make a temporary machine folder"));
+        if (!mkdtemp(pattern.data()))
+            return unexpected(std::string("cannot make a temporary machine folder"));
         pc->temporary_folder_ = folder = pattern;
     }
     auto storage = MachineStorage::open(folder);

@@ -12,9 +12,9 @@
 
 #include "platform/core/machine.h"
 #include "platform/core/result.h"
-#include "platform/media/media.h"
 #include "platform/drive/aspi.h"
 #include "platform/drive/cd_drive.h"
+#include "platform/media/media.h"
 #include "platform/storage/machine_storage.h"
 #include "tools/orvix/drive_bay.h"
 
@@ -28,11 +28,12 @@ struct PcConfig {
     drive::AspiOptions aspi;
     std::string machine_folder;  // empty: a fresh temporary machine
     std::string record_path;     // when set, everything played is mixed into this wave file
-    std::string voices_folder;   // when set, the voice files installed are this folder's, not the generated ones
+    std::string
+        voices_folder;  // when set, the voice files installed are this folder's, not the generated ones
 };
 
 class Pc {
-public:
+  public:
     static Result<std::unique_ptr<Pc>, std::string> boot(const PcConfig& config);
     ~Pc();
 
@@ -43,7 +44,7 @@ public:
     // Writes the recording of the run, if one was asked for; false when the file cannot be written.
     bool finish_recording(std::string* error);
 
-private:
+  private:
     explicit Pc(const PcConfig& config) : config_(config) {}
 
     PcConfig config_;

@@ -10,8 +10,8 @@
 
 #include "platform/core/machine.h"
 #include "platform/media/media.h"
-#include "platform/storage/reg_lines.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/reg_lines.h"
 #include "service/shared_block.h"
 #include "tools/orvix/pc.h"
 
@@ -44,8 +44,10 @@ bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string&
                 word += c;
                 ++i;
             }
-            if (!closed) error = "unterminated quoted text";
-            else if (i < text.size() && text[i] != ' ' && text[i] != '\t') error = "a quoted text must be followed by a blank";
+            if (!closed)
+                error = "unterminated quoted text";
+            else if (i < text.size() && text[i] != ' ' && text[i] != '\t')
+                error = "a quoted text must be followed by a blank";
             if (!error.empty()) {
                 line.unparsed = std::string(text.substr(word_start));
                 ok = false;
@@ -59,8 +61,10 @@ bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string&
     line.command = words.empty() ? std::string() : words.front();
     line.args.assign(words.begin() + (words.empty() ? 0 : 1), words.end());
     const size_t start = text.find_first_not_of(" \t");
-    const size_t after_command = start == std::string_view::npos ? text.size() : text.find_first_of(" \t", start);
-    std::string_view rest = after_command == std::string_view::npos ? std::string_view() : text.substr(after_command);
+    const size_t after_command =
+        start == std::string_view::npos ? text.size() : text.find_first_of(" \t", start);
+    std::string_view rest =
+        after_command == std::string_view::npos ? std::string_view() : text.substr(after_command);
     const size_t b = rest.find_first_not_of(" \t");
     const size_t e = rest.find_last_not_of(" \t");
     line.rest = b == std::string_view::npos ? std::string() : std::string(rest.substr(b, e - b + 1));
@@ -197,7 +201,8 @@ struct Scenario::State {
         const Command& c = it->second;
         if (line.args.size() < c.min_args) return "too few arguments for " + line.command;
         if (line.args.size() > c.max_args) return "too many arguments for " + line.command;
-        if (c.phase == Phase::setup && machine) return line.command + " configures the machine: it must come before boot";
+        if (c.phase == Phase::setup && machine)
+            return line.command + " configures the machine: it must come before boot";
         if (c.phase == Phase::running) {
             if (stopped) return line.command + " after quit: the PC is off";
             if (Outcome failed = boot()) return failed;
@@ -238,9 +243,12 @@ struct Scenario::State {
         std::optional<bool> autoinsert;
         for (size_t i = 2; i < l.args.size(); i += 2) {
             if (i + 1 >= l.args.size()) return "drive: " + l.args[i] + " needs a value";
-            if (l.args[i] == "rev") revision = l.args[i + 1];
-            else if (l.args[i] == "autoinsert" && (l.args[i + 1] == "0" || l.args[i + 1] == "1")) autoinsert = l.args[i + 1] == "1";
-            else return "drive: unknown option " + l.args[i] + " (rev REV, autoinsert 0|1)";
+            if (l.args[i] == "rev")
+                revision = l.args[i + 1];
+            else if (l.args[i] == "autoinsert" && (l.args[i + 1] == "0" || l.args[i + 1] == "1"))
+                autoinsert = l.args[i + 1] == "1";
+            else
+                return "drive: unknown option " + l.args[i] + " (rev REV, autoinsert 0|1)";
         }
         auto config = drive::drive_config_for(*letter, l.args[1], revision);
         if (!config) return "drive: unknown model " + l.args[1];
@@ -256,7 +264,8 @@ struct Scenario::State {
 
     Outcome add_drive_config(drive::DriveConfig config) {
         for (const auto& d : this->config.drives)
-            if (d.letter == config.letter) return std::string("drive ") + config.letter + ": is already there";
+            if (d.letter == config.letter)
+                return std::string("drive ") + config.letter + ": is already there";
         this->config.drives.push_back(std::move(config));
         return std::nullopt;
     }
@@ -282,7 +291,8 @@ struct Scenario::State {
 
     Outcome cmd_tray(const ScenarioLine& l) {
         auto letter = drive_letter(l.args[0]);
-        if (!letter || (l.args[1] != "open" && l.args[1] != "close")) return "tray needs a drive letter and open or close";
+        if (!letter || (l.args[1] != "open" && l.args[1] != "close"))
+            return "tray needs a drive letter and open or close";
         if (Outcome failed = outcome(pc->bay().tray(*letter, l.args[1] == "open"))) return "tray: " + *failed;
         return std::nullopt;
     }
@@ -331,7 +341,8 @@ struct Scenario::State {
     Outcome cmd_key(const ScenarioLine& l) {
         uint64_t vk = 0;
         const std::string hex = "0x" + l.args[1];
-        if (!parse_number(hex, vk) || vk == 0 || vk > 0xFF) return "key needs a window title and a hex virtual-key code";
+        if (!parse_number(hex, vk) || vk == 0 || vk > 0xFF)
+            return "key needs a window title and a hex virtual-key code";
         if (!machine->key_to_window(l.args[0], static_cast<uint8_t>(vk)))
             return "key: no visible window titled \"" + l.args[0] + "\"";
         return std::nullopt;
@@ -356,7 +367,8 @@ struct Scenario::State {
         } else {
             return "mixerset needs volume or mute";
         }
-        if (!pc->media().mixer->host_set(control, static_cast<uint32_t>(value))) return "this PC has no mixer";
+        if (!pc->media().mixer->host_set(control, static_cast<uint32_t>(value)))
+            return "this PC has no mixer";
         return std::nullopt;
     }
 
@@ -374,8 +386,9 @@ struct Scenario::State {
     }
 
     Outcome cmd_regdel(const ScenarioLine& l) {
-        auto done = apply_regdel(pc->storage().registry(), l.args[0],
-                                 l.args.size() > 1 ? std::optional<std::string_view>(l.args[1]) : std::nullopt);
+        auto done =
+            apply_regdel(pc->storage().registry(), l.args[0],
+                         l.args.size() > 1 ? std::optional<std::string_view>(l.args[1]) : std::nullopt);
         if (!done) return "regdel: " + done.error();
         return std::nullopt;
     }
@@ -395,28 +408,32 @@ struct Scenario::State {
         }
         // Folders on the way are made as needed.
         FileSystem& files = pc->storage().files();
-        for (size_t slash = l.args[0].find('\\', 3); slash != std::string::npos; slash = l.args[0].find('\\', slash + 1))
+        for (size_t slash = l.args[0].find('\\', 3); slash != std::string::npos;
+             slash = l.args[0].find('\\', slash + 1))
             files.create_directory(l.args[0].substr(0, slash), "C:\\");
         const WinError e = write_file(files, l.args[0], "C:\\", contents);
-        if (e != ERROR_SUCCESS) return "file: cannot write " + l.args[0] + " (error " + std::to_string(e) + ")";
+        if (e != ERROR_SUCCESS)
+            return "file: cannot write " + l.args[0] + " (error " + std::to_string(e) + ")";
         return std::nullopt;
     }
 
     // The service's state record, as the clients see it.
     Outcome dump_state() {
-        const auto* block = static_cast<const rclk::SharedBlock*>(machine->find_shared_section(rclk::kLibraryName));
+        const auto* block =
+            static_cast<const rclk::SharedBlock*>(machine->find_shared_section(rclk::kLibraryName));
         if (!block) return "dump state: the remote-control service is not running";
         const rclk::StateRecord& r = block->state;
         char ir[13];
-        std::snprintf(ir, sizeof ir, "%02X%02X%02X%02X%02X%02X", r.irCode[0], r.irCode[1], r.irCode[2], r.irCode[3],
-                      r.irCode[4], r.irCode[5]);
+        std::snprintf(ir, sizeof ir, "%02X%02X%02X%02X%02X%02X", r.irCode[0], r.irCode[1], r.irCode[2],
+                      r.irCode[3], r.irCode[4], r.irCode[5]);
         const std::string name(r.name, strnlen(r.name, sizeof r.name));
-        machine->record("state", "extra=" + std::to_string(r.extra) + " discType=" + std::to_string(r.discType) +
-                                     " playState=" + std::to_string(r.playState) + " drive=" + std::to_string(r.drive) +
-                                     " irCode=" + ir + " mute=" + std::to_string(r.mute) +
-                                     " shiftLock=" + std::to_string(r.shiftLock) + " mouseMode=" + std::to_string(r.mouseMode) +
-                                     " specialMode=" + std::to_string(r.specialMode) + " voice=" + std::to_string(r.voice) +
-                                     " name=" + Transcript::quote(name));
+        machine->record(
+            "state", "extra=" + std::to_string(r.extra) + " discType=" + std::to_string(r.discType) +
+                         " playState=" + std::to_string(r.playState) + " drive=" + std::to_string(r.drive) +
+                         " irCode=" + ir + " mute=" + std::to_string(r.mute) + " shiftLock=" +
+                         std::to_string(r.shiftLock) + " mouseMode=" + std::to_string(r.mouseMode) +
+                         " specialMode=" + std::to_string(r.specialMode) +
+                         " voice=" + std::to_string(r.voice) + " name=" + Transcript::quote(name));
         return std::nullopt;
     }
 
@@ -445,7 +462,8 @@ struct Scenario::State {
 
     Outcome cmd_answer(const ScenarioLine& l) {
         const int answer = Machine::answer_from_name(l.args[0]);
-        if (answer == 0) return "unknown answer \"" + l.args[0] + "\" (OK, Cancel, Yes, No, Retry, Abort, Ignore)";
+        if (answer == 0)
+            return "unknown answer \"" + l.args[0] + "\" (OK, Cancel, Yes, No, Retry, Abort, Ignore)";
         machine->queue_answer(answer, l.args.size() > 1 ? l.args[1] : std::string());
         return std::nullopt;
     }
@@ -582,6 +600,8 @@ int Scenario::run_text(const std::string& name, std::string_view text) {
     return s_->run(text);
 }
 
-const std::vector<std::string>& Scenario::transcript() const { return s_->lines(); }
+const std::vector<std::string>& Scenario::transcript() const {
+    return s_->lines();
+}
 
 }  // namespace orvix

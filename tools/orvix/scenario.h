@@ -22,7 +22,7 @@ struct ScenarioLine {
     int number = 0;
     std::string command;
     std::vector<std::string> args;
-    std::string rest;  // the text after the command word, blanks at both ends removed
+    std::string rest;      // the text after the command word, blanks at both ends removed
     std::string unparsed;  // after a split error: the text from the word that could not be split
 };
 
@@ -45,7 +45,7 @@ struct ScenarioOptions {
 };
 
 class Scenario {
-public:
+  public:
     Scenario(std::ostream& out, std::ostream& err, ScenarioOptions options = {});
     ~Scenario();
 
@@ -55,7 +55,7 @@ public:
     // The transcript so far (for tests).
     const std::vector<std::string>& transcript() const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -1,12 +1,12 @@
 #include "tools/orvix/suite_install.h"
 
 #include "platform/core/machine.h"
+#include "platform/storage/regedit.h"
 #include "pumphost/orvixhlp.h"
+#include "regbak/regbak.h"
 #include "service/rclkapi.h"
 #include "service/rclkapi_library.h"
 #include "tools/rclkmon/rclkmon.h"
-#include "platform/storage/regedit.h"
-#include "regbak/regbak.h"
 
 namespace orvix {
 
@@ -39,8 +39,10 @@ void install_suite_programs(Machine& machine) {
     // The suite: the service's libraries, then its programs.
     machine.add_library(rclk::rclkapi_library());
     machine.add_library(rclk::apires_library());
-    machine.add_program(Program{"ORVIXHLP.EXE", "orvixhlp", "C:\\ORVIX", {rclk::kLibraryName}, pumphost::orvixhlp_main});
-    machine.add_program(Program{"RCLKMON.EXE", "rclkmon", "C:\\ORVIX", {rclk::kLibraryName}, rclkmon::rclkmon_main});
+    machine.add_program(
+        Program{"ORVIXHLP.EXE", "orvixhlp", "C:\\ORVIX", {rclk::kLibraryName}, pumphost::orvixhlp_main});
+    machine.add_program(
+        Program{"RCLKMON.EXE", "rclkmon", "C:\\ORVIX", {rclk::kLibraryName}, rclkmon::rclkmon_main});
     machine.add_program(Program{"REGBAK.EXE", "Regbak", "C:\\ORVIX", {}, regbak_main});
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 constexpr char kClassName[] = "RclkMonitor";
 constexpr char kTitle[] = "Remote Monitor";
-constexpr uint32_t WM_ANNOUNCE = WM_USER + 1;  // after the answer: report playing and ask for the announcement
+constexpr uint32_t WM_ANNOUNCE =
+    WM_USER + 1;  // after the answer: report playing and ask for the announcement
 
 struct Monitor {
     Options options;
@@ -21,7 +22,9 @@ struct Monitor {
     uint32_t id = 0;
 };
 
-Monitor& monitor() { return sys().process_local<Monitor>(); }
+Monitor& monitor() {
+    return sys().process_local<Monitor>();
+}
 
 std::vector<std::string> words(std::string_view text) {
     std::vector<std::string> out;
@@ -51,15 +54,20 @@ Lresult window_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lpar
         const auto code = static_cast<uint16_t>(wparam);
         const char* name = rclk::event_name(code);
         std::string shown;
-        if (code != rclk::AppMessageEvent && lparam) shown = reinterpret_cast<const rclk::StateRecord*>(lparam)->name;
+        if (code != rclk::AppMessageEvent && lparam)
+            shown = reinterpret_cast<const rclk::StateRecord*>(lparam)->name;
         sys().observe("monitor", std::to_string(sys().processes().get_current_process_id()) + " " +
-                                     std::to_string(code) + " " + (name ? name : "-") + " " + Transcript::quote(shown));
-        if (m.options.answer == 1 && m.options.announce > 0 && (code == rclk::EV_PLAY || code == rclk::PanelPlay))
+                                     std::to_string(code) + " " + (name ? name : "-") + " " +
+                                     Transcript::quote(shown));
+        if (m.options.answer == 1 && m.options.announce > 0 &&
+            (code == rclk::EV_PLAY || code == rclk::PanelPlay))
             win.post_message(hwnd, WM_ANNOUNCE, 0, 0);
         return m.options.answer;
     }
     switch (message) {
-        case WM_ANNOUNCE: announce(); return 0;
+        case WM_ANNOUNCE:
+            announce();
+            return 0;
         case WM_ACTIVATE:
             if (wparam != WA_INACTIVE && m.id && !m.options.hook) m.service.set_first_app(m.id);
             return 0;
@@ -68,8 +76,11 @@ Lresult window_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lpar
             m.id = 0;
             win.destroy_window(hwnd);
             return 0;
-        case WM_DESTROY: win.post_quit_message(0); return 0;
-        default: return win.def_window_proc(hwnd, message, wparam, lparam);
+        case WM_DESTROY:
+            win.post_quit_message(0);
+            return 0;
+        default:
+            return win.def_window_proc(hwnd, message, wparam, lparam);
     }
 }
 
@@ -128,7 +139,8 @@ int rclkmon_main(const StartInfo& start) {
                                            : m.service.register_app(hwnd, &m.message, &m.id);
     if (status != rclk::RCLK_OK) {
         char text[80];
-        std::snprintf(text, sizeof text, "The remote-control service refused the monitor (status %08X).", status);
+        std::snprintf(text, sizeof text, "The remote-control service refused the monitor (status %08X).",
+                      status);
         sys().dialogs().message_box(0, text, kTitle, MB_OK);
         win.destroy_window(hwnd);
         return 1;

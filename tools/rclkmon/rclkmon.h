@@ -3,8 +3,8 @@
 // It loads the service, registers as an application (or takes the hook with /hook), answers every event with
 // the answer given on its command line (/answer 1 or /answer 2, default 2), moves itself to the front of the
 // service's list with /first, and writes every event it receives, with the StateRecord's name field, to the
-// transcript as a `monitor` record. With /announce N, after answering Play (the remote's or the panel's) with 1
-// it reports that it is playing (play state 5) and asks for the play announcement of number N, as a player
+// transcript as a `monitor` record. With /announce N, after answering Play (the remote's or the panel's) with
+// 1 it reports that it is playing (play state 5) and asks for the play announcement of number N, as a player
 // does when it starts. It lets the service be run
 // and watched on its own, and lets a user see what the remote sends.
 #pragma once

@@ -43,8 +43,10 @@ TEST(Windows, ZOrderTopmostFindAndEnumerate) {
     Hwnd first = 0, second = 0, child = 0, found_child = 0, found_by_class = 0, fg = 0;
     add_program(m, "WIN.EXE", [&](const StartInfo&) {
         Windows& w = sys().windows();
-        first = make_window("FirstClass", "First", proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
-        second = make_window("SecondClass", "Second", proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
+        first = make_window("FirstClass", "First",
+                            proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
+        second = make_window("SecondClass", "Second",
+                             proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
         w.register_class(WindowClass{"Button", {}, 0});
         CreateWindowArgs c;
         c.class_name = "Button";
@@ -80,8 +82,10 @@ TEST(Windows, ActivationIsAnnouncedToBothWindows) {
     std::vector<std::string> log;
     auto program = [&](const std::string& name) {
         return [&, name](const StartInfo&) {
-            const Hwnd h = make_window(name, name, proc_with([&, name](Hwnd, uint32_t msg, Wparam wp, Lparam) -> Lresult {
-                                           if (msg == WM_ACTIVATE) log.push_back(name + (wp ? " active" : " inactive"));
+            const Hwnd h = make_window(name, name,
+                                       proc_with([&, name](Hwnd, uint32_t msg, Wparam wp, Lparam) -> Lresult {
+                                           if (msg == WM_ACTIVATE)
+                                               log.push_back(name + (wp ? " active" : " inactive"));
                                            return -2;
                                        }));
             sys().windows().show_window(h, SW_SHOWNORMAL);
@@ -160,8 +164,8 @@ TEST(Windows, APersonsClickGoesToTheChildUnderThePointAndKeysToTheFocus) {
         auto logger = [&](const std::string& name) {
             return [&, name](Hwnd h, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
                 if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)
-                    got.push_back(name + (msg == WM_LBUTTONDOWN ? " down " : " double ") + std::to_string(lp & 0xFFFF) +
-                                  "," + std::to_string(lp >> 16));
+                    got.push_back(name + (msg == WM_LBUTTONDOWN ? " down " : " double ") +
+                                  std::to_string(lp & 0xFFFF) + "," + std::to_string(lp >> 16));
                 if (msg == WM_KEYDOWN) got.push_back(name + " key " + std::to_string(wp));
                 if (msg == WM_DESTROY) sys().windows().post_quit_message(0);
                 return sys().windows().def_window_proc(h, msg, wp, lp);
@@ -188,7 +192,8 @@ TEST(Windows, APersonsClickGoesToTheChildUnderThePointAndKeysToTheFocus) {
     EXPECT_TRUE(m.key_to_window("Settings", 0x0D));
     EXPECT_FALSE(m.click_window("Nowhere", 1, 1, false));
     m.run_for(1);
-    EXPECT_EQ(got, (std::vector<std::string>{"button down 5,10", "form down 200,5", "form double 200,5", "form key 13"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"button down 5,10", "form down 200,5", "form double 200,5",
+                                             "form key 13"}));
 }
 
 }  // namespace

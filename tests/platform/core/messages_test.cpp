@@ -20,11 +20,12 @@ TEST(Messages, OneEmulatedHourOfA200MsTimerGives18000Messages) {
     Machine m;
     int ticks = 0;
     add_program(m, "TICK.EXE", [&](const StartInfo&) {
-        const Hwnd h = make_window("Tick", "Tick", proc_with([&](Hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
-                                       if (msg != WM_TIMER) return -2;
-                                       ++ticks;
-                                       return 0;
-                                   }));
+        const Hwnd h =
+            make_window("Tick", "Tick", proc_with([&](Hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
+                            if (msg != WM_TIMER) return -2;
+                            ++ticks;
+                            return 0;
+                        }));
         sys().windows().set_timer(h, 1, 200);
         return message_loop();
     });
@@ -131,30 +132,32 @@ TEST(Messages, ModalLoopKeepsDispatchingTimersAndSends) {
     bool modal_done = false;
     Lresult answer = 0;
     add_program(m, "MODAL.EXE", [&](const StartInfo&) {
-        const Hwnd h = make_window("M", "Modal", proc_with([&](Hwnd hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
-                                       if (msg == WM_TIMER) {
-                                           ++ticks_in_modal;
-                                           if (ticks_in_modal == 5) sys().windows().kill_timer(hwnd, 1);
-                                           return 0;
-                                       }
-                                       if (msg == WM_PING) return 99;
-                                       if (msg == WM_USER + 2) {
-                                           // A modal loop inside a handler, as a dialog box runs one.
-                                           Msg mm;
-                                           while (ticks_in_modal < 5 && sys().windows().get_message(&mm))
-                                               sys().windows().dispatch_message(mm);
-                                           modal_done = true;
-                                           return 0;
-                                       }
-                                       return -2;
-                                   }));
+        const Hwnd h =
+            make_window("M", "Modal", proc_with([&](Hwnd hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
+                            if (msg == WM_TIMER) {
+                                ++ticks_in_modal;
+                                if (ticks_in_modal == 5) sys().windows().kill_timer(hwnd, 1);
+                                return 0;
+                            }
+                            if (msg == WM_PING) return 99;
+                            if (msg == WM_USER + 2) {
+                                // A modal loop inside a handler, as a dialog box runs one.
+                                Msg mm;
+                                while (ticks_in_modal < 5 && sys().windows().get_message(&mm))
+                                    sys().windows().dispatch_message(mm);
+                                modal_done = true;
+                                return 0;
+                            }
+                            return -2;
+                        }));
         sys().windows().set_timer(h, 1, 100);
         sys().windows().post_message(h, WM_USER + 2, 0, 0);
         return message_loop();
     });
     add_program(m, "POKE.EXE", [&](const StartInfo&) {
         sys().time().sleep(250);
-        answer = sys().windows().send_message(sys().windows().find_window(std::nullopt, "Modal"), WM_PING, 0, 0);
+        answer =
+            sys().windows().send_message(sys().windows().find_window(std::nullopt, "Modal"), WM_PING, 0, 0);
         return 0;
     });
     m.shell_execute("MODAL.EXE");
@@ -185,9 +188,12 @@ TEST(Messages, QueueOrderRules) {
         Msg msg;
         for (int i = 0; i < 5; ++i) {
             const bool more = win.get_message(&msg);
-            if (msg.message == WM_TIMER) order.push_back("timer");
-            else if (msg.message == WM_QUIT) order.push_back("quit " + std::to_string(msg.wparam));
-            else order.push_back("posted " + std::to_string(msg.wparam));
+            if (msg.message == WM_TIMER)
+                order.push_back("timer");
+            else if (msg.message == WM_QUIT)
+                order.push_back("quit " + std::to_string(msg.wparam));
+            else
+                order.push_back("posted " + std::to_string(msg.wparam));
             if (!more) break;
         }
         // The quit message was taken: the timer is what is left.
@@ -203,8 +209,7 @@ TEST(Messages, QueueOrderRules) {
     m.shell_execute("ORDER.EXE");
     m.shell_execute("SEND.EXE");
     m.run_for(200);
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"sent 7", "posted 1", "posted 2", "quit 5", "timer"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"sent 7", "posted 1", "posted 2", "quit 5", "timer"}));
 }
 
 TEST(Messages, RegisteredNamesGiveOneNumberInEveryProcess) {
@@ -256,13 +261,15 @@ TEST(Messages, OneShotTimerCallbackPostsAtItsTime) {
     Machine m;
     uint64_t got_at = 0;
     add_program(m, "MM.EXE", [&](const StartInfo&) {
-        const Hwnd h = make_window("MM", "MM", proc_with([&](Hwnd hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
-                                       if (msg != WM_USER + 5) return -2;
-                                       got_at = m.clock().now();
-                                       sys().windows().destroy_window(hwnd);
-                                       return 0;
-                                   }));
-        const uint32_t killed = sys().time().time_set_event(50, [h] { sys().windows().post_message(h, WM_USER + 6, 0, 0); });
+        const Hwnd h =
+            make_window("MM", "MM", proc_with([&](Hwnd hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
+                            if (msg != WM_USER + 5) return -2;
+                            got_at = m.clock().now();
+                            sys().windows().destroy_window(hwnd);
+                            return 0;
+                        }));
+        const uint32_t killed =
+            sys().time().time_set_event(50, [h] { sys().windows().post_message(h, WM_USER + 6, 0, 0); });
         sys().time().time_kill_event(killed);
         sys().time().time_set_event(120, [h] { sys().windows().post_message(h, WM_USER + 5, 0, 0); });
         return message_loop();

@@ -76,10 +76,12 @@ TEST(Processes, LibrariesAttachInOrderDetachInReverseAndARefusalStopsTheStart) {
                               {}});
     }
     bool entered = false;
-    add_program(m, "USER.EXE", [&](const StartInfo&) {
-        entered = true;
-        return 0;
-    }, {"one.dll", "two.dll"});
+    add_program(m, "USER.EXE",
+                [&](const StartInfo&) {
+                    entered = true;
+                    return 0;
+                },
+                {"one.dll", "two.dll"});
     m.shell_execute("USER.EXE");
     m.run_for(1);
     EXPECT_EQ(log, (std::vector<std::string>{"attach one.dll", "attach two.dll", "detach two.dll",
@@ -101,11 +103,14 @@ TEST(Processes, TerminatedProcessDetachesNothingAndReleasesItsSenders) {
     std::vector<std::string> log;
     m.add_library(Library{"lib.dll", [&] { return true; }, [&] { log.push_back("detach"); }, {}, {}, {}});
     bool send_returned = false;
-    add_program(m, "VICTIM.EXE", [&](const StartInfo&) {
-        make_window("V", "Victim", proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
-        sys().time().sleep(100000);
-        return 0;
-    }, {"lib.dll"});
+    add_program(m, "VICTIM.EXE",
+                [&](const StartInfo&) {
+                    make_window("V", "Victim",
+                                proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
+                    sys().time().sleep(100000);
+                    return 0;
+                },
+                {"lib.dll"});
     add_program(m, "ASKER.EXE", [&](const StartInfo&) {
         sys().windows().send_message(sys().windows().find_window(std::nullopt, "Victim"), WM_USER, 0, 0);
         send_returned = true;
@@ -174,8 +179,12 @@ TEST(Processes, SharedSectionIsCommonToAllCopiesAndVanishesWithTheLast) {
 TEST(Processes, DynamicLibraryExportsByOrdinalAndName) {
     Machine m;
     static int (*const twice)(int) = [](int x) { return 2 * x; };
-    m.add_library(Library{"math.dll", {}, {}, {{7, reinterpret_cast<void*>(twice)}},
-                          {{"Twice", reinterpret_cast<void*>(twice)}}, {{5, "five"}}});
+    m.add_library(Library{"math.dll",
+                          {},
+                          {},
+                          {{7, reinterpret_cast<void*>(twice)}},
+                          {{"Twice", reinterpret_cast<void*>(twice)}},
+                          {{5, "five"}}});
     int by_ordinal = 0, by_name = 0;
     bool missing_is_null = false;
     bool string_ok = false;

@@ -1,4 +1,5 @@
-// A drive for the CD-audio device's tests: a table of contents, a tray, and a record of what the device told it.
+// A drive for the CD-audio device's tests: a table of contents, a tray, and a record of what the device told
+// it.
 #pragma once
 
 #include <functional>
@@ -9,8 +10,9 @@
 namespace orvix::test {
 
 class FakeCdDrive final : public CdAudioDrive {
-public:
-    explicit FakeCdDrive(std::vector<Track> toc, uint32_t lead_out) : toc_(std::move(toc)), lead_out_(lead_out) {}
+  public:
+    explicit FakeCdDrive(std::vector<Track> toc, uint32_t lead_out)
+        : toc_(std::move(toc)), lead_out_(lead_out) {}
 
     char letter() const override { return 'E'; }
     bool tray_open() const override { return open_; }
@@ -30,7 +32,7 @@ public:
 
     std::vector<AudioState> states;
 
-private:
+  private:
     std::vector<Track> toc_;
     uint32_t lead_out_;
     bool open_ = false;
@@ -39,7 +41,8 @@ private:
 
 // Three audio tracks of 1:00, 2:00 and 0:30 after the 2-second lead-in.
 inline FakeCdDrive three_track_disc() {
-    return FakeCdDrive({{1, true, 150}, {2, true, 150 + 4500}, {3, true, 150 + 4500 + 9000}}, 150 + 4500 + 9000 + 2250);
+    return FakeCdDrive({{1, true, 150}, {2, true, 150 + 4500}, {3, true, 150 + 4500 + 9000}},
+                       150 + 4500 + 9000 + 2250);
 }
 
 }  // namespace orvix::test

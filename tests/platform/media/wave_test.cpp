@@ -12,7 +12,8 @@ namespace {
 // 700 ms of 8-bit mono sound at 22050 Hz.
 std::vector<uint8_t> prompt_700ms() {
     std::vector<uint8_t> samples(22050 * 7 / 10);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(128 + (i % 50 < 25 ? 40 : -40));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<uint8_t>(128 + (i % 50 < 25 ? 40 : -40));
     return make_wave(22050, 8, 1, samples);
 }
 
@@ -71,10 +72,11 @@ TEST_F(WaveFixture, APromptBlocksItsCallerWhileOtherTimersKeepFiring) {
     std::vector<bool> results;
     uint64_t back_at = 0;
     test::add_program(m, "TICK.EXE", [&](const StartInfo&) {
-        const Hwnd h = test::make_window("T", "T", test::proc_with([&](Hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
-                                             if (msg == WM_TIMER) ticks.push_back(m.clock().now());
-                                             return msg == WM_TIMER ? 0 : -2;
-                                         }));
+        const Hwnd h =
+            test::make_window("T", "T", test::proc_with([&](Hwnd, uint32_t msg, Wparam, Lparam) -> Lresult {
+                                  if (msg == WM_TIMER) ticks.push_back(m.clock().now());
+                                  return msg == WM_TIMER ? 0 : -2;
+                              }));
         sys().windows().set_timer(h, 1, 200);
         return test::message_loop();
     });
@@ -92,7 +94,8 @@ TEST_F(WaveFixture, APromptBlocksItsCallerWhileOtherTimersKeepFiring) {
     EXPECT_EQ(results, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(ticks, (std::vector<uint64_t>{200, 400, 600, 800, 1000}));
     const auto& lines = m.transcript().lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "0 voice \"C:\\\\ORVIX\\\\WAVE\\\\TRAYIN.WAV\""), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "0 voice \"C:\\\\ORVIX\\\\WAVE\\\\TRAYIN.WAV\""),
+              lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "700 voice-failed \"C:\\\\ORVIX\\\\WAVE\\\\BROKEN.WAV\""),
               lines.end());
 }
@@ -137,7 +140,10 @@ TEST(SoundRecorder, MixesPlaysAtTheirTimes) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->duration_ms, 1700u);
     // Silence before the play, sound during it.
-    const auto sample = [&](size_t i) { return static_cast<int16_t>(out[parsed->data_offset + 2 * i] | out[parsed->data_offset + 2 * i + 1] << 8); };
+    const auto sample = [&](size_t i) {
+        return static_cast<int16_t>(out[parsed->data_offset + 2 * i] | out[parsed->data_offset + 2 * i + 1]
+                                                                           << 8);
+    };
     EXPECT_EQ(sample(100), 0);
     EXPECT_NE(sample(SoundRecorder::kRate + 10), 0);
 }

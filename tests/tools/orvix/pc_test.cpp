@@ -32,17 +32,22 @@ TEST_F(PcFixture, CdAudioPlaysTheDiscInTheDriveAndHearsTheTrayOpenedByHand) {
     std::vector<std::string> log;
     uint32_t tracks = 0, mode_after_open = 0;
     test::add_program(m, "PROBE.EXE", [&](const StartInfo&) {
-        const Hwnd h = test::make_window("Probe", "Probe", test::proc_with([&](Hwnd, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
-                                             if (msg == MM_MCINOTIFY) log.push_back("notify " + std::to_string(wp));
-                                             if (msg == WM_DEVICECHANGE && wp == DBT_DEVICEREMOVECOMPLETE)
-                                                 log.push_back("removed " + std::to_string(reinterpret_cast<DevBroadcastVolume*>(lp)->dbcv_unitmask));
-                                             return -2;
-                                         }));
+        const Hwnd h = test::make_window(
+            "Probe", "Probe", test::proc_with([&](Hwnd, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
+                if (msg == MM_MCINOTIFY) log.push_back("notify " + std::to_string(wp));
+                if (msg == WM_DEVICECHANGE && wp == DBT_DEVICEREMOVECOMPLETE)
+                    log.push_back("removed " +
+                                  std::to_string(reinterpret_cast<DevBroadcastVolume*>(lp)->dbcv_unitmask));
+                return -2;
+            }));
         Mci& mci = sys().mci();
         MciOpenParms open;
         open.lpstrDeviceType = reinterpret_cast<const char*>(uintptr_t{MCI_DEVTYPE_CD_AUDIO});
         open.lpstrElementName = "E:";
-        if (mci.send_command(0, MCI_OPEN, MCI_OPEN_TYPE_ID | MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE | MCI_WAIT, &open)) return 1;
+        if (mci.send_command(
+                0, MCI_OPEN,
+                MCI_OPEN_TYPE_ID | MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE | MCI_WAIT, &open))
+            return 1;
         MciStatusParms st;
         st.dwItem = MCI_STATUS_NUMBER_OF_TRACKS;
         mci.send_command(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, &st);

@@ -20,7 +20,9 @@ TEST(ScenarioLanguage, SplitsWordsAndQuotedTexts) {
     const SplitCase cases[] = {
         {"wait 100", "wait", {"100"}},
         {"  answer   Yes  \"Save complete\" ", "answer", {"Yes", "Save complete"}},
-        {R"(run "C:\ORVIX\REGBAK.EXE -e \"C:\BACKUP\" -v")", "run", {R"(C:\ORVIX\REGBAK.EXE -e "C:\BACKUP" -v)"}},
+        {R"(run "C:\ORVIX\REGBAK.EXE -e \"C:\BACKUP\" -v")",
+         "run",
+         {R"(C:\ORVIX\REGBAK.EXE -e "C:\BACKUP" -v)"}},
         {R"(file x "a\\b\n")", "file", {"x", R"(a\b\n)"}},
         {R"(expect "")", "expect", {""}},
     };
@@ -73,7 +75,8 @@ Outcome run_scenario(const std::string& text) {
         // A program that asks a question after a while, so that answers and time can be seen.
         m.add_program(Program{"ASKER.EXE", "asker", "C:\\TEST", {}, [](const StartInfo& s) {
                                   sys().time().sleep(250);
-                                  const int a = sys().dialogs().message_box(0, "Go on?", s.arguments, MB_YESNO);
+                                  const int a =
+                                      sys().dialogs().message_box(0, "Go on?", s.arguments, MB_YESNO);
                                   return a == IDYES ? 0 : 1;
                               }});
     };
@@ -118,7 +121,8 @@ TEST(ScenarioRun, SameScenarioGivesTheSameTranscript) {
 }
 
 TEST(ScenarioRun, FailedExpectationExitsOneAndShowsWhatWasSearched) {
-    const Outcome r = run_scenario("run ASKER.EXE\nwait 500\nexpect msgbox \"\" \"Go on?\" No\nexpect exit 1 asker\n");
+    const Outcome r =
+        run_scenario("run ASKER.EXE\nwait 500\nexpect msgbox \"\" \"Go on?\" No\nexpect exit 1 asker\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("t.scn:3: expect failed"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("    250 msgbox \"\" \"Go on?\" Yes"), std::string::npos) << r.err;
