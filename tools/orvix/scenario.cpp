@@ -14,6 +14,7 @@
 #include "platform/storage/reg_lines.h"
 #include "service/shared_block.h"
 #include "tools/orvix/pc.h"
+#include "tools/orvix/snapshot.h"
 
 namespace orvix {
 
@@ -175,6 +176,7 @@ struct Scenario::State {
             {"panel", {&State::cmd_panel, Phase::running, 2, 3}},
             {"mixerset", {&State::cmd_mixerset, Phase::running, 2, 2}},
             {"click", {&State::cmd_click, Phase::running, 3, 4}},
+            {"snapshot", {&State::cmd_snapshot, Phase::running, 1, 1}},
             {"key", {&State::cmd_key, Phase::running, 2, 2}},
             {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},
             {"boot", {&State::cmd_boot, Phase::any, 0, 0}},
@@ -335,6 +337,17 @@ struct Scenario::State {
         if (l.args.size() == 4 && l.args[3] != "double") return "click: the last word may only be double";
         if (!machine->click_window(l.args[0], static_cast<int>(x), static_cast<int>(y), l.args.size() == 4))
             return "click: no visible window titled \"" + l.args[0] + "\"";
+        return std::nullopt;
+    }
+
+    Outcome cmd_snapshot(const ScenarioLine& l) {
+        const std::string& path = l.args[0];
+        if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0)
+            return "snapshot needs a file name ending in .png";
+        const auto png = encode_png(draw_desktop(*machine));
+        std::ofstream file(path, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        if (!file) return "snapshot: cannot write " + path;
         return std::nullopt;
     }
 

@@ -101,3 +101,52 @@ TEST(Pc, ButtonFilesAreInstalledAndDriveLinesShapeTheMachine) {
 
 }  // namespace
 }  // namespace orvix
+
+#include "tools/orvix/snapshot.h"
+
+namespace orvix {
+namespace {
+
+TEST(Snapshot, TheDesktopPlanShowsWindowsAndTheForegroundOne) {
+    Machine m({60000, 320, 200});
+    test::add_program(m, "APP.EXE", [](const StartInfo&) {
+        Windows& w = sys().windows();
+        w.register_class(WindowClass{"App", {}, 0});
+        CreateWindowArgs a;
+        a.class_name = "App";
+        a.x = 10;
+        a.y = 20;
+        a.width = 100;
+        a.height = 50;
+        w.show_window(w.create_window(a), SW_SHOWNORMAL);
+        sys().time().sleep(1000);
+        return 0;
+    });
+    m.shell_execute("APP.EXE");
+    const Picture p = draw_desktop(m);
+    ASSERT_EQ(p.width, 320);
+    ASSERT_EQ(p.height, 200);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* px = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
+        return std::vector<int>{px[0], px[1], px[2]};
+    };
+    EXPECT_EQ(pixel(5, 5), (std::vector<int>{0, 128, 128}));      // desktop
+    EXPECT_EQ(pixel(50, 25), (std::vector<int>{0, 0, 128}));      // the foreground window's title bar
+    EXPECT_EQ(pixel(50, 60), (std::vector<int>{192, 192, 192}));  // its face
+    const auto png = encode_png(p);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
+              (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    // IHDR: width and height big-endian, 8-bit RGB.
+    EXPECT_EQ(png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19], 320);
+    EXPECT_EQ(png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23], 200);
+    EXPECT_EQ(png[24], 8);
+    EXPECT_EQ(png[25], 2);
+    // The stored image: one filter byte and three bytes a pixel for every row, in blocks of at most 65535.
+    const size_t raw = 200 * (1 + 320 * 3);
+    const size_t blocks = (raw + 65534) / 65535;
+    EXPECT_EQ(png.size(), 8 + 25 + (12 + 2 + blocks * 5 + raw + 4) + 12);
+}
+
+}  // namespace
+}  // namespace orvix
