@@ -151,7 +151,8 @@ uint32_t set_cap(uint32_t id, uint16_t capability, uintptr_t value, void* data) 
             return RCLK_OK;
         case CAP_BUTTON_FILE: {
             const char* path = reinterpret_cast<const char*>(value);
-            if (!path || strnlen(path, 261) > 260) return RCLK_ERR_BAD_ARG;
+            // The path buffer holds 260 bytes with the terminating zero: a longer path would be cut.
+            if (!path || strnlen(path, sizeof s.buttonFile) >= sizeof s.buttonFile) return RCLK_ERR_BAD_ARG;
             copy_text(s.buttonFile, sizeof s.buttonFile, path);
             save_settings();
             load_settings(true);

@@ -77,7 +77,10 @@ uint16_t decode_front_panel(const uint8_t* page) {
         if (s.volumeTarget == 2) raise_drive_output_to_full();
         s.volumeTarget = 1;
     } else {
-        if (s.volumeTarget == 1) set_drive_audio(s.volumes[1].left, s.volumes[1].right);
+        // The remembered drive volume, as setting it gives it: 0 while muted.
+        if (s.volumeTarget == 1)
+            set_volume(static_cast<int32_t>(s.volumes[1].left), static_cast<int32_t>(s.volumes[1].right), 2,
+                       false);
         s.volumeTarget = 2;
     }
     // 4. The key.
@@ -238,7 +241,12 @@ void tick() {
                 me.pollCount = 0;
             }
             ++me.pollCount;
+            // Waiting for a disc reads the key page again into the shared buffer; the tick decodes the page
+            // it read itself.
+            uint8_t page[sizeof s.keyPage];
+            std::memcpy(page, s.keyPage, sizeof page);
             update_medium_state();
+            std::memcpy(s.keyPage, page, sizeof page);
             // 7. The key.
             code = decode_key_page();
             if (code != NoEvent) {

@@ -45,10 +45,13 @@ void apply_auto_insert_rule(Registry& reg, HKEY device) {
     sys().modules().load_string(static_cast<ModuleHandle>(shared().resourceLibrary), kAutoInsertWarning, text,
                                 sizeof text);
     if (me.autoInsertAnswer == 0xFFFF)
-        me.autoInsertAnswer = static_cast<uint16_t>(sys().dialogs().message_box(0, text, "", MB_OK));
+        me.autoInsertAnswer =
+            static_cast<uint16_t>(sys().dialogs().message_box(0, text, "", MB_OK | MB_ICONWARNING));
+    // OK: the byte becomes 0 and Windows must restart; anything else leaves it at 1, and the load refuses.
     if (me.autoInsertAnswer == IDOK) {
         const uint8_t zero = 0;
-        reg.set_value(device, "AutoInsertNotification", REG_BINARY, &zero, 1);
+        if (reg.set_value(device, "AutoInsertNotification", REG_BINARY, &zero, 1) == ERROR_SUCCESS)
+            me.autoInsertByte = 0;
         shared().restartFlag = 1;
     }
 }

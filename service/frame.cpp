@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/system.h"
+#include "platform/core/text.h"
 #include "platform/core/transcript.h"
 #include "platform/media/mci.h"
 #include "service/service.h"
@@ -36,6 +37,14 @@ bool wait_for_idle_cycle() {
         win.wait_message(std::min<uint32_t>(50, deadline - now));
     }
     return true;
+}
+
+// Whether the calling process is the pump host itself.
+bool is_pump_host_process() {
+    const Pid me = sys().processes().get_current_process_id();
+    for (const auto& p : sys().processes().snapshot())
+        if (p.pid == me) return iequals(p.name, "orvixhlp");
+    return false;
 }
 
 std::string program_of(Hwnd window) {
@@ -136,12 +145,20 @@ bool library_attach() {
         for (int i = 0; i < 50; ++i)
             modules.load_string(me.resources, kFirstButtonName + i, s.buttonNames[i], 20);
     }
-    // 2.4 The drives; a refusal of the auto-insert change stops the start.
+    // 2.4 The drives; an auto-insert byte left at 1 (the change was refused) stops the start.
     s.supportedDriveCount = discover_drives();
-    const bool refused = me.autoInsertAnswer != 0xFFFF && me.autoInsertAnswer != IDOK;
-    bool loaded = !refused;
-    // 2.5 The pump host.
-    if (loaded && !sys().processes().create_process("ORVIXHLP.EXE", SW_HIDE)) s.lastStatus = RCLK_ERR_NO_HOST;
+    bool loaded = me.autoInsertByte != 1;
+    // 2.5 The pump host. A pump host that finds itself the first process has outlived the client that
+    // started it: it must not start another one (which would find itself first in turn), so it refuses.
+    std::optional<Pid> host;
+    if (loaded && is_pump_host_process()) loaded = false;
+    if (loaded && s.lastStatus == RCLK_OK) {
+        auto started = sys().processes().create_process("ORVIXHLP.EXE", SW_HIDE);
+        if (started)
+            host = started->pid;
+        else
+            s.lastStatus = RCLK_ERR_NO_HOST;
+    }
     // 2.6 A changed system setting needs a restart.
     if (loaded && s.restartFlag) {
         sys().processes().exit_windows_reboot();
@@ -151,7 +168,9 @@ bool library_attach() {
     if (loaded) open_mixer();
     if (loaded && s.lastStatus == RCLK_OK) return true;
     // The load failed after the count went up: take this process back out, so that the next process to load
-    // the library starts afresh.
+    // the library starts afresh, and end the pump host it started (it would find itself first, with nothing
+    // to serve).
+    if (host) sys().processes().terminate_process(*host, 0);
     --s.attachCount;
     if (me.resources) modules.free_library(me.resources);
     modules.free_library(me.aspiLibrary);
@@ -376,9 +395,11 @@ uint32_t application_message(AppMessage* message) {
     const Lresult answer = deliver_event(AppMessageEvent, reinterpret_cast<Lparam>(s.appMessage), to_hook);
     if (answer == 0) return RCLK_ERR_UNKNOWN_ID;
     if (answer == 1) {
+        // The handler may have changed the length: the payload goes back into the caller's buffer only as far
+        // as the caller gave it, and never from past the shared buffer.
+        const uint32_t given = h.length;
         std::memcpy(&h, s.appMessage, sizeof h);
-        // What came back may claim more than the buffer holds: never copy past it.
-        const uint32_t back = std::min<uint32_t>(h.length, kAppMessagePayloadMax);
+        const uint32_t back = std::min({h.length, given, kAppMessagePayloadMax});
         if (message->data) std::memcpy(message->data, s.appMessage + sizeof h, back);
         return RCLK_OK;
     }

@@ -3,11 +3,13 @@
 // The service is a library that every suite program loads; it keeps one shared block for the whole PC, polls
 // the IR CD-ROM drive from the pump host's thread, turns keys into events and delivers them as the registered
 // message "RCLK_MSG" (wParam = event code, lParam = the address of the shared StateRecord, or of the
-// application-message buffer for 1091). Clients import the entry points by ordinal (rclk_client.h). Every
-// entry point answers a status word: RCLK_OK has the top bit set and nothing else.
+// application-message buffer for 1091). Clients import the entry points by ordinal (rclk_client.h). The
+// entry points answer status words (RCLK_OK has the top bit set and nothing else), except rclkEventHandler
+// (always 0), rclkGetVersion (the version) and rclkQueryApp with an ordinary code (the delivery's answer).
 //
 // 64-bit note: where the entry points take an address in a 32-bit value (rclkQueryApp's parameter,
-// rclkSetCap's value for 0x1005), they take a pointer-sized value.
+// rclkSetCap's value for 0x1005), they take a pointer-sized value; the caller's AppMessage holds a real
+// pointer to its payload (the shared buffer keeps the documented 12-byte header and 1012-byte payload).
 #pragma once
 
 #include <cstdint>

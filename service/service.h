@@ -47,7 +47,8 @@ uint32_t rclkQueryApp(uint16_t code, uintptr_t param);
 bool library_attach();
 void library_detach();
 // Delivers (code, lParam) to the hook (when to_hook) and the applications; the delivery's answer. `global`
-// says that an answer of 2 is followed by the code's global action (the event cycle's deliveries).
+// only marks the transcript record: the caller performs the global action when the answer is 2
+// (deliver_and_act does both, for the event cycle).
 Lresult deliver_event(uint16_t code, Lparam lparam, bool to_hook, bool global = false);
 // The answer of a delivery made by the event cycle, with the code's global action when it is 2.
 void deliver_and_act(uint16_t code);

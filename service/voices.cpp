@@ -103,12 +103,12 @@ bool voice_path(int index, char* buffer, bool write) {
     buffer[0] = '\0';
     if (reg.open_key(HKEY_CURRENT_USER, voices_key(), KEY_READ, &raw) != ERROR_SUCCESS) return false;
     RegKey key(reg, raw);
-    uint32_t type = 0, size = 259;
+    uint32_t type = 0, size = 260;
     if (reg.query_value(raw, name, &type, buffer, &size) != ERROR_SUCCESS || type != REG_SZ) {
         buffer[0] = '\0';
         return false;
     }
-    buffer[std::min<uint32_t>(size, 259)] = '\0';
+    buffer[std::min<uint32_t>(size, 259)] = '\0';  // a value stored without its zero is cut to fit
     return true;
 }
 

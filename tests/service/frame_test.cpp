@@ -1,4 +1,6 @@
 // The application registry, the hook, delivery and application messages.
+#include <cstring>
+
 #include "service_fixture.h"
 
 namespace orvix::rclk::test {
@@ -93,6 +95,47 @@ TEST_F(Frame, ApplicationMessagesTravelInTheSharedBuffer) {
     EXPECT_EQ(+block().state.playState, 0);
     EXPECT_EQ(+block().trayOpenMark, 1);
     EXPECT_EQ(std::count(probe_events.begin(), probe_events.end(), AppMessageEvent), 1);
+}
+
+TEST_F(Frame, AHandlerThatGrowsTheLengthCannotWritePastTheCallersPayload) {
+    std::vector<uint8_t> payload(8, 0x11);
+    payload.resize(16, 0xEE);  // the caller gives 8 bytes; the 8 after them must stay as they are
+    uint32_t status = 0;
+    uint32_t length_back = 0;
+    probe_answer = 1;
+    probe_handler = [](uint16_t code, Lparam lparam) {
+        if (code != AppMessageEvent) return;
+        auto* buffer = reinterpret_cast<uint8_t*>(lparam);
+        const uint32_t grown = 100;
+        std::memcpy(buffer + 8, &grown, sizeof grown);  // the header's length field
+        std::memset(buffer + sizeof(AppMessageHeader), 0x22, grown);
+    };
+    in_probe([&] {
+        uint16_t message = 0;
+        uint32_t id = 0;
+        ASSERT_EQ(rclkRegisterApp(probe, &message, &id), RCLK_OK);
+        AppMessage m{{1, 9, 0, 8}, payload.data()};
+        status = rclkQueryApp(AppMessageEvent, reinterpret_cast<uintptr_t>(&m));
+        length_back = m.header.length;
+    });
+    EXPECT_EQ(status, RCLK_OK);
+    EXPECT_EQ(length_back, 100u);  // the header comes back as the handler left it ...
+    EXPECT_EQ(std::vector<uint8_t>(payload.begin(), payload.begin() + 8), std::vector<uint8_t>(8, 0x22));
+    EXPECT_EQ(std::vector<uint8_t>(payload.begin() + 8, payload.end()),
+              std::vector<uint8_t>(8, 0xEE));  // ... the payload only as far as given
+}
+
+TEST(PumpHost, APumpHostThatFindsItselfFirstRefusesInsteadOfStartingAnother) {
+    auto pc = std::move(*Pc::boot(PcConfig{}));
+    pc->machine().shell_execute("C:\\ORVIX\\ORVIXHLP.EXE");
+    pc->machine().run_for(10000);
+    size_t starts = 0, refused = 0;
+    for (const auto& l : pc->machine().transcript().lines()) {
+        starts += l.find(" start ") != std::string::npos;
+        refused += l.find(" exit 1 orvixhlp " + std::to_string(STATUS_DLL_INIT_FAILED)) != std::string::npos;
+    }
+    EXPECT_EQ(starts, 1u);
+    EXPECT_EQ(refused, 1u);
 }
 
 TEST_F(Frame, TheEntryPointsAreImportedByOrdinal) {

@@ -22,6 +22,7 @@ class ServiceFixture : public ::testing::Test {
     // The answers the probe's window gives to "RCLK_MSG", and what it received.
     Lresult probe_answer = kPassOn;
     std::vector<uint16_t> probe_events;
+    std::function<void(uint16_t code, Lparam lparam)> probe_handler;  // runs before the probe answers
 
     Machine& machine() { return pc->machine(); }
 
@@ -47,6 +48,7 @@ class ServiceFixture : public ::testing::Test {
                                           }
                                           if (msg == shared().messageNumber && msg != 0) {
                                               probe_events.push_back(static_cast<uint16_t>(wp));
+                                              if (probe_handler) probe_handler(static_cast<uint16_t>(wp), lp);
                                               return probe_answer;
                                           }
                                           if (msg == WM_DESTROY) sys().windows().post_quit_message(0);
