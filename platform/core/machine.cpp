@@ -43,6 +43,8 @@ Machine::~Machine() {
         }
     }
     scheduler_.run_ready();
+    // The devices go last in, first out (CD audio before the MCI it plays through).
+    while (!kept_.empty()) kept_.pop_back();
 }
 
 namespace {
@@ -127,12 +129,13 @@ void Machine::spawn_system_thread(std::string name, std::function<void()> fn) {
 
 bool Machine::run_task(std::string name, std::function<void()> fn, uint64_t limit_ms) {
     Activation active(this);
-    bool done = false;
-    spawn_thread(std::move(name), nullptr, [&done, fn = std::move(fn)] {
+    // The flag outlives this call: a task that runs past the limit still sets it later.
+    auto done = std::make_shared<bool>(false);
+    spawn_thread(std::move(name), nullptr, [done, fn = std::move(fn)] {
         fn();
-        done = true;
+        *done = true;
     });
-    const bool ended = scheduler_.run_until_pred([&] { return done; }, clock_.now() + limit_ms);
+    const bool ended = scheduler_.run_until_pred([&] { return *done; }, clock_.now() + limit_ms);
     // Let whatever the task set in motion at this instant run too.
     scheduler_.run_ready();
     return ended;
@@ -386,14 +389,14 @@ uint32_t Machine::time_set_event(uint32_t delay_ms, std::function<void()> callba
         mm_timers_.erase(id);
         callback();
     });
-    mm_timers_[id] = cb;
+    mm_timers_[id] = MmTimer{cb, get_current_process_id()};
     return id;
 }
 
 bool Machine::time_kill_event(uint32_t id) {
     auto it = mm_timers_.find(id);
     if (it == mm_timers_.end()) return false;
-    scheduler_.cancel_callback(it->second);
+    scheduler_.cancel_callback(it->second.callback);
     mm_timers_.erase(it);
     return true;
 }

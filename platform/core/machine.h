@@ -285,7 +285,9 @@ class Machine final : public System,
     void deliver_sent_messages(MessageQueue& q);
     bool take_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_t min, uint32_t max, bool remove);
     void wake_for_messages(MessageQueue& q);
-    std::optional<uint64_t> next_timer_due(const MessageQueue& q) const;
+    // The earliest due time of the thread's timers whose message the filter lets through.
+    std::optional<uint64_t> next_timer_due(const MessageQueue& q, Hwnd filter, uint32_t min,
+                                           uint32_t max) const;
     void mark_idle(MessageQueue& q);
     void remove_window_record(Hwnd hwnd);
     void bring_to_front(Hwnd hwnd);
@@ -332,7 +334,11 @@ class Machine final : public System,
         std::string text;
     };
     std::deque<QueuedAnswer> answers_;
-    std::map<uint32_t, uint64_t> mm_timers_;  // multimedia timer id -> scheduler callback id
+    struct MmTimer {
+        uint64_t callback;  // scheduler callback id
+        Pid owner;
+    };
+    std::map<uint32_t, MmTimer> mm_timers_;  // by multimedia timer id
     uint32_t next_mm_timer_ = 1;
     bool reboot_requested_ = false;
     std::vector<std::function<void(Pid)>> exit_listeners_;

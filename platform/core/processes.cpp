@@ -149,7 +149,13 @@ Result<ProcessInfo, uint32_t> Machine::start_process(std::string_view command_li
 }
 
 void Machine::run_process(Process* p, const Program* program, StartInfo info) {
+    // Terminated before it ever ran: it ends at once, having run nothing.
+    if (p->thread->kill_requested) {
+        finish_process(p, p->terminate_code);
+        return;
+    }
     int code = 0;
+    bool detach = false;
     try {
         bool attached = true;
         if (program) {
@@ -161,18 +167,26 @@ void Machine::run_process(Process* p, const Program* program, StartInfo info) {
             }
         }
         if (!attached) {
-            detach_all(p);
             code = STATUS_DLL_INIT_FAILED;
         } else {
             code = program ? program->main(info) : external_program(base_name(p->exe_path), info.show);
-            detach_all(p);
         }
+        detach = true;
     } catch (const ProcessExit& e) {
         code = e.code;
-        detach_all(p);
+        detach = true;
     } catch (const ThreadUnwind&) {
         // Terminated: the libraries are not told, as on the platform.
         code = p->terminate_code;
+    }
+    // The libraries' detach may block (outside any exception handler); a termination meanwhile still ends the
+    // process.
+    if (detach) {
+        try {
+            detach_all(p);
+        } catch (const ThreadUnwind&) {
+            code = p->terminate_code;
+        }
     }
     finish_process(p, code);
 }
@@ -201,6 +215,14 @@ void Machine::finish_process(Process* p, int exit_code) {
         p->libraries.pop_back();
     }
     p->locals.clear();
+    for (auto it = mm_timers_.begin(); it != mm_timers_.end();) {
+        if (it->second.owner == p->pid) {
+            scheduler_.cancel_callback(it->second.callback);
+            it = mm_timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (const auto& listener : exit_listeners_) listener(p->pid);
     module_release(p->program_key);
     p->exited = true;
@@ -220,6 +242,7 @@ uint32_t Machine::wait_on(std::vector<Thread*>& waiters, uint32_t timeout_ms, Do
     for (;;) {
         if (std::optional<uint32_t> result = done()) return *result;
         if (timeout_ms != INFINITE && clock_.now() >= deadline) return WAIT_TIMEOUT;
+        if (self->kill_requested) return WAIT_FAILED;  // being unwound: no more waiting
         waiters.push_back(self);
         scheduler_.block(timeout_ms == INFINITE ? std::nullopt : std::optional<uint64_t>(deadline));
         std::erase(waiters, self);

@@ -122,7 +122,7 @@ void Scheduler::trampoline(unsigned lo, unsigned hi) {
     Scheduler* self = t->ctx_->scheduler;
     finish_switch(nullptr, &self->host_->stack_bottom, &self->host_->stack_size);
     try {
-        if (!t->kill_requested) t->body_();
+        t->body_();  // a thread killed before it ran still runs its body, which sees the request at once
     } catch (const ThreadUnwind&) {
         // the thread's process was terminated; its stack is now unwound
     }
@@ -188,7 +188,8 @@ void Scheduler::sleep(uint64_t ms) {
         return;
     }
     const uint64_t until = clock_.now() + ms;
-    while (clock_.now() < until) block(until);
+    // A thread being unwound does not block any more; its sleep ends at once.
+    while (clock_.now() < until && !current_->kill_requested) block(until);
 }
 
 void Scheduler::wake(Thread* t) {

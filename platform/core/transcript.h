@@ -19,7 +19,8 @@ class Transcript {
     const std::vector<std::string>& lines() const { return lines_; }
     void set_sink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
-    // A text field: in double quotes, with `"` and `\` escaped by a backslash.
+    // A text field: in double quotes, with `"` and `\` escaped by a backslash, and control characters as
+    // `\n`, `\r`, `\t` or `\xNN`, so that a record always stays on one line.
     static std::string quote(std::string_view text);
 
   private:

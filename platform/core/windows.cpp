@@ -447,14 +447,17 @@ bool Machine::send_message_timeout(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp
         // While waiting for the answer this thread handles what others send to it.
         deliver_sent_messages(mine);
         if (sm->done) break;
-        if (deadline && clock_.now() >= *deadline) break;
+        if ((deadline && clock_.now() >= *deadline) || self->kill_requested) break;
         mine.wait = MessageQueue::Wait::reply;
         scheduler_.block(deadline);
         mine.wait = saved_wait;
     }
     mine.wait = saved_wait;
     if (!sm->done) {
-        sm->sender = nullptr;  // timed out: the receiver's answer goes nowhere
+        // Timed out: a message not taken yet is withdrawn (its parameters may point into the sender's
+        // frame); one being handled answers nobody.
+        std::erase(target->queue->sent, sm);
+        sm->sender = nullptr;
         return false;
     }
     if (result) *result = sm->result;
@@ -533,7 +536,7 @@ bool Machine::click_window(std::string_view title, int x, int y, bool double_cli
     const Lparam at = static_cast<Lparam>((x & 0xFFFF) | (y & 0xFFFF) << 16);
     const uint32_t downs[] = {WM_LBUTTONDOWN, double_click ? WM_LBUTTONDBLCLK : 0u};
     for (uint32_t down : downs) {
-        if (!down) continue;
+        if (!down || q.input.size() + 2 > kPostedQueueLimit) continue;
         q.input.push_back(Msg{target, down, 0, at, clock_.tick_count()});
         q.input.push_back(Msg{target, WM_LBUTTONUP, 0, at, clock_.tick_count()});
     }
@@ -549,6 +552,8 @@ bool Machine::key_to_window(std::string_view title, uint8_t vk) {
     set_foreground_window(target);
     const Hwnd to = focus_ && window(focus_) ? focus_ : target;
     MessageQueue& q = *window(to)->thread->queue;
+    if (q.input.size() + 2 > kPostedQueueLimit)
+        return true;  // a full queue drops input, as the platform's does
     q.input.push_back(Msg{to, WM_KEYDOWN, vk, 1, clock_.tick_count()});
     q.input.push_back(Msg{to, WM_KEYUP, vk, static_cast<Lparam>(0xC0000001u), clock_.tick_count()});
     wake_for_messages(q);
@@ -573,10 +578,14 @@ void Machine::post_quit_message(int exit_code) {
     q.quit_code = exit_code;
 }
 
-std::optional<uint64_t> Machine::next_timer_due(const MessageQueue& q) const {
+std::optional<uint64_t> Machine::next_timer_due(const MessageQueue& q, Hwnd filter, uint32_t min,
+                                                uint32_t max) const {
     std::optional<uint64_t> due;
-    for (const auto& t : q.timers)
+    for (const auto& t : q.timers) {
+        if (!message_matches(Msg{t.hwnd, WM_TIMER, t.id, 0, 0}, filter, min, max))
+            continue;  // it cannot wake this wait
         if (!due || t.due < *due) due = t.due;
+    }
     return due;
 }
 
@@ -622,9 +631,13 @@ bool Machine::get_message(Msg* msg, Hwnd filter, uint32_t min, uint32_t max) {
     for (;;) {
         deliver_sent_messages(q);
         if (take_message(q, msg, filter, min, max, true)) return msg->message != WM_QUIT;
+        if (q.thread->kill_requested) {  // being unwound: the loop ends as if told to quit
+            *msg = Msg{0, WM_QUIT, 0, 0, clock_.tick_count()};
+            return false;
+        }
         mark_idle(q);
         q.wait = MessageQueue::Wait::messages;
-        scheduler_.block(next_timer_due(q));
+        scheduler_.block(next_timer_due(q, filter, min, max));
         q.wait = MessageQueue::Wait::none;
     }
 }
@@ -644,9 +657,9 @@ bool Machine::wait_message(uint32_t timeout_ms) {
         deliver_sent_messages(q);
         Msg probe;
         if (take_message(q, &probe, 0, 0, 0, false)) return true;
-        if (clock_.now() >= deadline) return false;
+        if (clock_.now() >= deadline || q.thread->kill_requested) return false;
         mark_idle(q);
-        std::optional<uint64_t> wake_at = next_timer_due(q);
+        std::optional<uint64_t> wake_at = next_timer_due(q, 0, 0, 0);
         if (!wake_at || *wake_at > deadline) wake_at = deadline;
         q.wait = MessageQueue::Wait::messages;
         scheduler_.block(wake_at);

@@ -7,10 +7,11 @@ namespace orvix {
 void DeviceNotices::broadcast(uint32_t event, char letter) {
     const int index = (letter & ~0x20) - 'A';
     if (index < 0 || index > 25) return;
-    machine_.spawn_system_thread("device notice", [this, event, index] {
-        DevBroadcastVolume volume;
-        volume.dbcv_unitmask = 1u << index;
-        volume.dbcv_flags = DBTF_MEDIA;
+    DevBroadcastVolume& volume = volumes_[index];
+    volume = DevBroadcastVolume{};
+    volume.dbcv_unitmask = 1u << index;
+    volume.dbcv_flags = DBTF_MEDIA;
+    machine_.spawn_system_thread("device notice", [this, event, &volume] {
         // One window at a time, each answering before the next hears of it; a window that does not answer
         // within a while is skipped, as the system does.
         Windows& win = machine_.windows();

@@ -5,6 +5,7 @@
 // (tray opened by hand, disc taken out) gives remove-complete; a disc arriving gives arrival.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace orvix {
@@ -35,6 +36,9 @@ class DeviceNotices {
 
   private:
     Machine& machine_;
+    // The volume records handed out, one per drive letter: they live as long as the machine, so a window that
+    // reads one late never reads a freed record.
+    DevBroadcastVolume volumes_[26] = {};
 };
 
 }  // namespace orvix

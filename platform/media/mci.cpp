@@ -119,8 +119,10 @@ MciError MciSystem::open(uint32_t flags, MciOpenParms* p) {
 
 MciError MciSystem::send_command(MciDeviceId device, uint32_t command, uint32_t flags, void* params) {
     if (command == MCI_OPEN) return open(flags, static_cast<MciOpenParms*>(params));
+    // A device id belongs to the process that opened the device.
     auto it = open_.find(device);
-    if (it == open_.end()) return transcribe("", command, MCIERR_INVALID_DEVICE_ID);
+    if (it == open_.end() || it->second.pid != machine_.processes().get_current_process_id())
+        return transcribe("", command, MCIERR_INVALID_DEVICE_ID);
     const std::string type = it->second.type;
     if (command == MCI_CLOSE) {
         std::unique_ptr<MciDevice> closing = std::move(it->second.device);

@@ -95,7 +95,9 @@ void SoundRecorder::add(uint64_t at_ms, const WaveInfo& info, std::span<const ui
     const size_t frame_bytes = size_t{info.channels} * info.bits_per_sample / 8;
     const size_t frames = info.data_size / frame_bytes;
     const size_t first = static_cast<size_t>(at_ms * kRate / 1000);
-    const size_t count = static_cast<size_t>(uint64_t{frames} * kRate / info.sample_rate);
+    // As long as the play lasts, never longer (a tiny sample rate would otherwise ask for a huge mix).
+    const size_t count = static_cast<size_t>(
+        std::min<uint64_t>(uint64_t{frames} * kRate / info.sample_rate, info.duration_ms * kRate / 1000 + 1));
     if (mix_.size() < first + count) mix_.resize(first + count, 0);
     for (size_t i = 0; i < count; ++i) {
         const size_t src = static_cast<size_t>(uint64_t{i} * info.sample_rate / kRate);

@@ -81,6 +81,9 @@ DriveBay::DriveBay(Machine& machine, EmulatedFileSystem& files, DeviceNotices& n
       drives_(machine.clock()),
       aspi_(std::make_unique<drive::Aspi>(drives_, aspi_options)) {
     machine_.devices().aspi = aspi_.get();
+    // Discs of an earlier run on a kept machine are gone: their files must not show on this run's discs.
+    std::error_code ignored;
+    std::filesystem::remove_all(disc_folder_, ignored);
 }
 
 // The machine goes first (its threads may reach the drives while they unwind); nothing of it is touched here.
@@ -89,8 +92,9 @@ DriveBay::~DriveBay() = default;
 Result<void, std::string> DriveBay::add(drive::DriveConfig config) {
     auto added = drives_.add_drive(std::move(config));
     if (!added) return unexpected(added.error());
+    if (files_.set_cdrom((*added)->letter(), std::nullopt) != ERROR_SUCCESS)
+        return unexpected(std::string("the letter cannot be a CD-ROM drive"));
     ports_.push_back(std::make_unique<AudioPort>(*this, **added));
-    files_.set_cdrom((*added)->letter(), std::nullopt);
     return {};
 }
 
@@ -140,10 +144,13 @@ void DriveBay::show_files(char letter) {
         files_.set_cdrom(letter, std::nullopt);
         return;
     }
-    // The disc's files, laid out in a folder of the machine for the file system to show read-only.
+    // The disc's files, laid out in a folder of the machine for the file system to show read-only. A host
+    // failure leaves the drive without files (as an unreadable disc), never a crash.
     const std::filesystem::path root =
         disc_folder_ / (std::string(1, letter) + "-" + std::to_string(next_disc_++));
-    std::filesystem::create_directories(root);
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    std::filesystem::create_directories(root, error);
     for (const auto& entry : disc->files) {
         std::filesystem::path target = root;
         bool safe = !entry.path.empty();
@@ -159,15 +166,17 @@ void DriveBay::show_files(char letter) {
         }
         if (!safe) continue;  // a name that would leave the disc's folder is not shown
         if (entry.directory) {
-            std::filesystem::create_directories(target);
+            std::filesystem::create_directories(target, error);
         } else {
-            std::filesystem::create_directories(target.parent_path());
-            std::ofstream(target, std::ios::binary)
-                .write(reinterpret_cast<const char*>(entry.bytes.data()),
-                       static_cast<std::streamsize>(entry.bytes.size()));
+            std::filesystem::create_directories(target.parent_path(), error);
+            std::ofstream out(target, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(entry.bytes.data()),
+                      static_cast<std::streamsize>(entry.bytes.size()));
+            if (!out) error = std::make_error_code(std::errc::io_error);
         }
+        if (error) break;
     }
-    files_.set_cdrom(letter, root);
+    files_.set_cdrom(letter, error ? std::nullopt : std::optional<std::filesystem::path>(root));
 }
 
 void DriveBay::changed(char letter, bool was_ready) {
@@ -178,6 +187,14 @@ void DriveBay::changed(char letter, bool was_ready) {
         if (p->letter() == d->letter()) p->tell();
     const bool present = !d->tray_is_open() && d->disc() != nullptr;
     if (was_ready && !present) notices_.media_removed(d->letter());
+    // A disc that goes in is announced once it has spun up (if it is still there then).
+    if (!was_ready && present) {
+        const char l = d->letter();
+        machine_.scheduler().schedule_callback(machine_.clock().now() + d->config().spin_up_ms, [this, l] {
+            drive::CdDrive* drive = drives_.find(l);
+            if (drive && drive->medium_ready()) notices_.media_arrived(l);
+        });
+    }
 }
 
 Result<void, std::string> DriveBay::insert(char letter, std::string_view image) {

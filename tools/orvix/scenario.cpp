@@ -75,17 +75,18 @@ bool split_scenario_line(std::string_view text, ScenarioLine& line, std::string&
 bool rest_argument(std::string_view rest, size_t skip, std::string& out, std::string& error) {
     // Step over `skip` words, honouring quotes.
     size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
     for (size_t w = 0; w < skip; ++w) {
-        while (i < rest.size() && rest[i] == ' ') ++i;
+        while (i < rest.size() && blank(rest[i])) ++i;
         if (i < rest.size() && rest[i] == '"') {
             ++i;
             while (i < rest.size() && rest[i] != '"') i += (rest[i] == '\\' && i + 1 < rest.size()) ? 2 : 1;
             ++i;
         } else {
-            while (i < rest.size() && rest[i] != ' ') ++i;
+            while (i < rest.size() && !blank(rest[i])) ++i;
         }
     }
-    while (i < rest.size() && rest[i] == ' ') ++i;
+    while (i < rest.size() && blank(rest[i])) ++i;
     std::string_view tail = i < rest.size() ? rest.substr(i) : std::string_view();
     if (tail.empty()) {
         error = "missing text";
@@ -234,13 +235,13 @@ struct Scenario::State {
     static std::optional<char> drive_letter(const std::string& word) {
         if (word.size() != 2 || word[1] != ':') return std::nullopt;
         const char c = static_cast<char>(word[0] & ~0x20);
-        if (c < 'C' || c > 'Z') return std::nullopt;
+        if (c < 'D' || c > 'Z') return std::nullopt;  // A: and B: are floppies, C: is the hard disk
         return c;
     }
 
     Outcome cmd_drive(const ScenarioLine& l) {
         auto letter = drive_letter(l.args[0]);
-        if (!letter) return "drive needs a letter C: to Z: first";
+        if (!letter) return "drive needs a letter D: to Z: first";
         std::string revision;
         std::optional<bool> autoinsert;
         for (size_t i = 2; i < l.args.size(); i += 2) {
@@ -260,7 +261,7 @@ struct Scenario::State {
 
     Outcome cmd_plaindrive(const ScenarioLine& l) {
         auto letter = drive_letter(l.args[0]);
-        if (!letter) return "plaindrive needs a letter C: to Z:";
+        if (!letter) return "plaindrive needs a letter D: to Z:";
         return add_drive_config(*drive::drive_config_for(*letter, drive::plain_drive_model().product));
     }
 
@@ -386,6 +387,7 @@ struct Scenario::State {
     }
 
     Outcome cmd_boot(const ScenarioLine&) {
+        if (stopped) return "boot after quit: the PC is off";
         if (machine) return "the PC is already running";
         return boot();
     }
@@ -585,6 +587,8 @@ struct Scenario::State {
     }
 
     int fail(int number, const std::string& reason) {
+        // Nothing after the bad line may show: the PC is switched off without a word.
+        if (machine) machine->transcript().set_sink({});
         out.flush();
         err << file << ":" << number << ": " << reason << "\n";
         return 2;

@@ -304,3 +304,34 @@ TEST(Messages, SendTimeoutGivesUpOnABusyReceiver) {
 
 }  // namespace
 }  // namespace orvix
+
+namespace orvix {
+namespace {
+
+TEST(Messages, AFilteredWaitIsNotWokenByAnotherWindowsTimer) {
+    Machine m;
+    uint64_t got_at = 0;
+    test::add_program(m, "FILTER.EXE", [&](const StartInfo&) {
+        Windows& w = sys().windows();
+        const Hwnd a =
+            make_window("A", "A", proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
+        const Hwnd b =
+            make_window("B", "B", proc_with([](Hwnd, uint32_t, Wparam, Lparam) -> Lresult { return -2; }));
+        w.set_timer(b, 1, 10);  // due long before anything arrives for A
+        sys().time().time_set_event(500, [a] { sys().windows().post_message(a, WM_PING, 0, 0); });
+        Msg msg;
+        w.get_message(&msg, a, 0, 0);
+        got_at = m.clock().now();
+        return 0;
+    });
+    m.shell_execute("FILTER.EXE");
+    m.run_for(1000);
+    EXPECT_EQ(got_at, 500u);
+}
+
+TEST(Transcript, TextsStayOnOneLine) {
+    EXPECT_EQ(Transcript::quote("a\nb\tc\r\"d\\\x01"), "\"a\\nb\\tc\\r\\\"d\\\\\\x01\"");
+}
+
+}  // namespace
+}  // namespace orvix

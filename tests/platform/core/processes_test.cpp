@@ -246,3 +246,29 @@ TEST(Processes, ShutdownClosesProgramsInStartOrder) {
 
 }  // namespace
 }  // namespace orvix
+
+namespace orvix {
+namespace {
+
+TEST(Processes, AProcessTerminatedBeforeItRanStillEnds) {
+    Machine m;
+    bool ran = false;
+    test::add_program(m, "CHILD.EXE", [&](const StartInfo&) {
+        ran = true;
+        return 0;
+    });
+    test::add_program(m, "PARENT.EXE", [&](const StartInfo&) {
+        const auto child = sys().processes().create_process("CHILD.EXE", SW_SHOWNORMAL);
+        sys().processes().terminate_process(child->pid, 7);
+        return static_cast<int>(sys().processes().wait_for_process(child->pid, 1000));
+    });
+    m.shell_execute("PARENT.EXE");
+    m.run_for(10);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(m.process_count(), 0u);
+    EXPECT_TRUE(has_line(m, "0 exit 2 CHILD 7"));
+    EXPECT_TRUE(has_line(m, "0 exit 1 PARENT 0"));  // the wait saw the end
+}
+
+}  // namespace
+}  // namespace orvix

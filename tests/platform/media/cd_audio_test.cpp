@@ -171,6 +171,20 @@ TEST_F(CdFixture, ShareableRulesAndClosedDevices) {
     EXPECT_EQ(std::string(text).size(), 15u);  // cut to the buffer, terminated
 }
 
+TEST_F(CdFixture, ADeviceIdBelongsToTheProcessThatOpenedIt) {
+    MciDeviceId id = 0;
+    MciError from_other = 0;
+    run([&] { id = open_cd(); }, 10);
+    test::add_program(m, "OTHER.EXE", [&](const StartInfo&) {
+        from_other = sys().mci().send_command(id, MCI_STOP, MCI_WAIT, nullptr);
+        return 0;
+    });
+    m.shell_execute("OTHER.EXE");
+    m.run_for(10);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(from_other, MCIERR_INVALID_DEVICE_ID);
+}
+
 TEST(CdAudio, MediaIdentityIsStableForADiscAndDiffersForAnother) {
     const auto a = test::three_track_disc();
     const auto b = test::three_track_disc();

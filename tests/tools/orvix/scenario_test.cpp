@@ -141,6 +141,7 @@ TEST(ScenarioRun, BadLinesStopTheRunWithFileLineAndReason) {
         {"answer Maybe\n", "t.scn:1: unknown answer \"Maybe\""},
         {"\n# comment\nwait\n", "t.scn:3: too few arguments for wait"},
         {"quit\nrun ASKER.EXE\n", "t.scn:2: run after quit: the PC is off"},
+        {"drive C: KX3710B\n", "t.scn:1: drive needs a letter D: to Z: first"},
     };
     for (const auto& c : cases) {
         const Outcome r = run_scenario(c.text);
@@ -148,6 +149,13 @@ TEST(ScenarioRun, BadLinesStopTheRunWithFileLineAndReason) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("start"), std::string::npos) << "nothing after a bad line runs: " << c.text;
     }
+}
+
+TEST(ScenarioRun, NothingShowsAfterABadLine) {
+    const Outcome r = run_scenario("run ASKER.EXE\nwait 10\nfrobnicate\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("start 1 asker"), std::string::npos);
+    EXPECT_EQ(r.out.find("exit"), std::string::npos) << r.out;  // the PC is switched off without a word
 }
 
 TEST(ScenarioRun, MissingFileIsAnError) {
