@@ -110,7 +110,8 @@ namespace {
 // ---- Running a command ------------------------------------------------------------------------------------
 
 enum class ChildOutcome {
-    Finished,    // the editor ran to its end (whatever its exit code)
+    Succeeded,   // the editor ran to its end and reported success
+    Failed,      // the editor ran to its end and reported a failure
     NotStarted,  // the editor could not be started
     CutOff,      // the editor was still running at the bound and was ended
 };
@@ -119,23 +120,40 @@ ChildOutcome run_command(const std::vector<std::string>& arguments) {
     Processes& processes = sys().processes();
     auto child = processes.create_process_with_arguments(kRegistryEditor, arguments, SW_HIDE);
     if (!child) return ChildOutcome::NotStarted;
-    if (processes.wait_for_process(child->pid, kChildWaitMs) == WAIT_OBJECT_0) return ChildOutcome::Finished;
+    if (processes.wait_for_process(child->pid, kChildWaitMs) == WAIT_OBJECT_0)
+        return processes.get_exit_code(child->pid) == 0 ? ChildOutcome::Succeeded : ChildOutcome::Failed;
     // An editor left running could still write the registry or a backup after the tool has moved on.
     processes.terminate_process(child->pid, kCutOffExitCode);
     processes.wait_for_process(child->pid, kChildWaitMs);
     return ChildOutcome::CutOff;
 }
 
+// The final status: the plain completion text, or that text's failure form listing what did not come through.
+struct Outcome {
+    std::string text;
+    bool failed = false;
+};
+
+Outcome summarise(const char* complete, const char* incomplete,
+                  const std::vector<const Association*>& missed) {
+    if (missed.empty()) return {complete, false};
+    std::string text = incomplete;
+    for (const Association* row : missed) text += std::string("\n\t") + row->root_name + '\\' + row->key;
+    return {std::move(text), true};
+}
+
 // ---- Save -------------------------------------------------------------------------------------------------
 
-std::string save(const CommandLineState& state) {
+Outcome save(const CommandLineState& state) {
     FileSystem& files = sys().files();
     const std::string cwd = sys().processes().get_current_directory();
     std::array<ChildOutcome, kAssociationCount> outcomes{};
     for (size_t i = 0; i < kAssociations.size(); ++i)
         outcomes[i] = run_command(save_command(state, kAssociations[i]));
+    std::vector<const Association*> missed;
     for (size_t i = 0; i < kAssociations.size(); ++i) {
         const std::string backup = state.folder + kAssociations[i].backup_file;
+        if (outcomes[i] != ChildOutcome::Succeeded) missed.push_back(&kAssociations[i]);
         if (outcomes[i] == ChildOutcome::CutOff) {
             // What a cut-off editor left may be half a key; a later restore must not import it.
             files.delete_file(backup, cwd);
@@ -143,7 +161,7 @@ std::string save(const CommandLineState& state) {
         }
         files.set_attributes(backup, cwd, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
     }
-    return kSaveComplete;
+    return summarise(kSaveComplete, kSaveIncomplete, missed);
 }
 
 // ---- Restore ----------------------------------------------------------------------------------------------
@@ -171,24 +189,26 @@ bool decide_to_restore(const Association& row) {
     return to_lower_ascii(text).find(row.deck_marker) != std::string::npos;
 }
 
-std::string restore(const CommandLineState& state) {
+Outcome restore(const CommandLineState& state) {
     FileSystem& files = sys().files();
     const std::string cwd = sys().processes().get_current_directory();
+    std::vector<const Association*> missed;
     for (const auto& row : kAssociations) {
         const std::string backup = state.folder + row.backup_file;
         if (!file_exists(files, backup, cwd)) continue;
         files.set_attributes(backup, cwd, FILE_ATTRIBUTE_NORMAL);
         const bool restoring = decide_to_restore(row);
-        ChildOutcome outcome = ChildOutcome::Finished;
+        ChildOutcome outcome = ChildOutcome::Succeeded;
         if (restoring) outcome = run_command(restore_command(state, row));
-        if (outcome != ChildOutcome::Finished) {
+        if (outcome != ChildOutcome::Succeeded) {
             // The association was meant to come back and did not: the backup is its only copy.
             files.set_attributes(backup, cwd, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+            missed.push_back(&row);
             continue;
         }
         files.delete_file(backup, cwd);
     }
-    return kRestoreComplete;
+    return summarise(kRestoreComplete, kRestoreIncomplete, missed);
 }
 
 }  // namespace
@@ -202,9 +222,9 @@ int regbak_main(const StartInfo& start) {
         if (state.verbose) sys().dialogs().message_box(0, kUsageText, kUsageCaption, MB_OK);
         return 0;
     }
-    const std::string result = state.mode == Mode::Save ? save(state) : restore(state);
-    if (state.verbose) sys().dialogs().message_box(0, result, kStatusCaption, MB_OK);
-    return 0;
+    const Outcome result = state.mode == Mode::Save ? save(state) : restore(state);
+    if (state.verbose) sys().dialogs().message_box(0, result.text, kStatusCaption, MB_OK);
+    return result.failed ? kFailedExitCode : 0;
 }
 
 }  // namespace orvix

@@ -10,9 +10,10 @@
 // - the registry editor runs hidden, once per row, and is waited for before the next row; the folder from the
 //   command line reaches the editor as part of one argument of its own, never re-split from a joined line;
 // - each wait for the editor is bounded (kChildWaitMs of virtual time); an editor still running then is
-// ended,
-//   and a restore whose editor did not run to its end keeps its backup;
-// - nothing is reported but the final message box, and only with the verbose switch; the exit code is 0.
+//   ended, and a restore whose editor did not succeed keeps its backup;
+// - nothing is reported but the final message box, and only with the verbose switch; the exit code is 0 when
+//   every editor succeeded, kFailedExitCode otherwise (the box then lists the associations that did not come
+//   through), so a failed save never looks like a good one.
 #pragma once
 
 #include <array>
@@ -72,6 +73,9 @@ inline constexpr const char* kUsageText =
 inline constexpr const char* kStatusCaption = "Regbak status";
 inline constexpr const char* kSaveComplete = "Save complete";
 inline constexpr const char* kRestoreComplete = "Restore complete";
+inline constexpr const char* kSaveIncomplete = "Save failed. These associations were not saved:";
+inline constexpr const char* kRestoreIncomplete = "Restore failed. These associations were not restored:";
+inline constexpr int kFailedExitCode = 1;
 
 }  // namespace regbak
 

@@ -241,12 +241,12 @@ void tick() {
                 me.pollCount = 0;
             }
             ++me.pollCount;
-            // Waiting for a disc reads the key page again into the shared buffer; the tick decodes the page
-            // it read itself.
+            // Waiting for a disc reads the key page again, which takes a key pressed meanwhile: the tick
+            // decodes that page, and its own copy only when the wait's read failed (it may have left the
+            // buffer cleared).
             uint8_t page[sizeof s.keyPage];
             std::memcpy(page, s.keyPage, sizeof page);
-            update_medium_state();
-            std::memcpy(s.keyPage, page, sizeof page);
+            if (!update_medium_state()) std::memcpy(s.keyPage, page, sizeof page);
             // 7. The key.
             code = decode_key_page();
             if (code != NoEvent) {

@@ -147,18 +147,25 @@ bool cd_audio_request(uint32_t command, uint32_t flags) {
     return ok;
 }
 
-void wait_for_disc() {
+// Whether the wait's last read of the key page succeeded: that page, with any key pressed meanwhile, is the
+// one the tick must decode.
+bool wait_for_disc() {
     bool waiting = false;
+    bool page_read = false;
     for (int tries = 0; tries < kDiscWaitTries; ++tries) {
         const MciDeviceId id = open_cd_audio();
         uint32_t mode = 0;
         if (id && cd_audio_status(id, MCI_STATUS_MODE, &mode)) {
-            waiting = (mode == MCI_MODE_NOT_READY || mode == MCI_MODE_OPEN) &&
-                      read_key_page(current_entry()) == DRV_UNSUPPORTED;
+            waiting = false;
+            if (mode == MCI_MODE_NOT_READY || mode == MCI_MODE_OPEN) {
+                page_read = read_key_page(current_entry()) != DRV_UNSUPPORTED;
+                waiting = !page_read;
+            }
         }
         if (id) close_cd_audio(id);
-        if (!waiting) return;
+        if (!waiting) break;
     }
+    return page_read;
 }
 
 bool is_audio_kind(uint16_t type) {
@@ -191,9 +198,10 @@ void classify_disc() {
     s.state.discType = hint;
 }
 
-void update_medium_state() {
+bool update_medium_state() {
     SharedBlock& s = shared();
     ProcessState& me = local();
+    bool page_read = false;
     const uint8_t m = s.keyPage[11] & 0x0F;
     switch (m) {
         case 0:
@@ -207,14 +215,14 @@ void update_medium_state() {
             if (s.state.playState == PLAY_TRAY_OPEN) {
                 speak_event(TrayIn, 0);
                 s.trayOpenMark = 0;
-                wait_for_disc();
+                page_read = wait_for_disc();
                 s.state.playState = PLAY_IDLE;
                 s.state.discType = DISC_NONE;
             } else if (s.state.playState == PLAY_STOPPED) {
                 if (s.state.drive == me.previousUpdateDrive) {
                     speak_event(TrayIn, 0);
                     sys().time().sleep(500);
-                    wait_for_disc();
+                    page_read = wait_for_disc();
                 }
                 s.state.discType = DISC_NONE;
                 s.state.playState = PLAY_IDLE;
@@ -234,6 +242,7 @@ void update_medium_state() {
             break;
     }
     me.previousUpdateDrive = s.state.drive;
+    return page_read;
 }
 
 void open_tray() {

@@ -94,7 +94,8 @@ void toggle_shift_lock_as_key();
 
 // --- disc ---
 void classify_disc();
-void update_medium_state();
+// Whether waiting for a disc read the key page anew (the shared page is then the newer one).
+bool update_medium_state();
 void open_tray();
 void close_tray();
 void stop_audio();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/text.h"
+
 namespace orvix {
 
 namespace {
@@ -323,6 +325,29 @@ WinError read_key_into(Registry& registry, HKEY root, const std::string& path, R
     return ERROR_SUCCESS;
 }
 
+// The key path with each key's name as stored (the registry matches names without regard to case, so
+// `path` may be written in any case); `path` itself when a key along it is missing.
+std::string stored_key_path(Registry& registry, HKEY root, const std::string& path) {
+    std::string stored;
+    size_t begin = 0;
+    while (begin < path.size()) {
+        size_t end = path.find('\\', begin);
+        if (end == std::string::npos) end = path.size();
+        const std::string wanted = path.substr(begin, end - begin);
+        HKEY raw = 0;
+        if (registry.open_key(root, stored, KEY_READ, &raw) != ERROR_SUCCESS) return path;
+        RegKey parent(registry, raw);
+        std::string found;
+        std::string name;
+        for (uint32_t i = 0; found.empty() && registry.enum_key(parent.get(), i, &name) == ERROR_SUCCESS; ++i)
+            if (iequals(name, wanted)) found = name;
+        if (found.empty()) return path;
+        stored += (stored.empty() ? "" : "\\") + found;
+        begin = end + 1;
+    }
+    return stored;
+}
+
 }  // namespace
 
 Result<RegistryScript, WinError> read_registry_tree(Registry& registry, HKEY root, std::string_view path) {
@@ -336,7 +361,8 @@ Result<RegistryScript, WinError> read_registry_tree(Registry& registry, HKEY roo
     }
     std::string p(path);
     if (!p.empty() && p.back() == '\\') p.pop_back();
-    if (WinError rc = read_key_into(registry, root, p, &script, 0); rc != ERROR_SUCCESS)
+    if (WinError rc = read_key_into(registry, root, stored_key_path(registry, root, p), &script, 0);
+        rc != ERROR_SUCCESS)
         return unexpected(rc);
     return script;
 }

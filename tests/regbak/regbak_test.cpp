@@ -112,6 +112,12 @@ class RegbakOnPc : public ::testing::Test {
         return out;
     }
     size_t transcript_size() { return machine().transcript().lines().size(); }
+    // A text as a quoted transcript field holds it: backslashes doubled.
+    static std::string as_transcribed(const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out;
+    }
 
     // The association's command, or "(none)" when the key or its default value is missing.
     std::string command_of(const regbak::Association& row) {
@@ -329,9 +335,35 @@ TEST_F(RegbakOnPc, EditorStillRunningAtTheBoundIsEndedAndLeavesNoHalfBackup) {
     // Each editor gets its full bound, one after the other.
     EXPECT_EQ(cut_off[0].rfind(std::to_string(kChildWaitMs) + " ", 0), 0u) << cut_off[0];
     EXPECT_EQ(cut_off[19].rfind(std::to_string(20 * kChildWaitMs) + " ", 0), 0u) << cut_off[19];
-    EXPECT_EQ(lines_with({"msgbox \"Regbak status\" \"Save complete\" OK"}).size(), 1u);
-    EXPECT_EQ(lines_with({"exit", "Regbak 0"}).size(), 1u);
+    // Nothing was saved, and the tool says so: every association is listed, and the exit code is 1.
+    const auto status =
+        lines_with({"msgbox \"Regbak status\" \"Save failed. These associations were not saved:"});
+    ASSERT_EQ(status.size(), 1u);
+    for (const auto& row : kAssociations) {
+        const std::string key = as_transcribed(std::string(row.root_name) + "\\" + row.key);
+        EXPECT_NE(status[0].find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(lines_with({"exit", "Regbak 1"}).size(), 1u);
     EXPECT_EQ(files_in(kBackup), 0u);
+}
+
+TEST_F(RegbakOnPc, EditorReportingAFailureMakesTheSaveFailOnlyForItsRow) {
+    // The editor fails for the third association only.
+    replace_editor([](const StartInfo& s) {
+        if (s.argv && s.argv->size() == 3 &&
+            (*s.argv)[1].find(kAssociations[2].backup_file) != std::string::npos)
+            return 1;
+        if (s.argv && s.argv->size() == 3) write_file(sys().files(), (*s.argv)[1], "C:\\", "REGEDIT4\r\n");
+        return 0;
+    });
+    run_regbak(R"(-e "C:\BACKUP" -v)");
+    const auto status = lines_with({"msgbox \"Regbak status\" \"Save failed."});
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_NE(status[0].find(as_transcribed(kAssociations[2].key)), std::string::npos);
+    EXPECT_EQ(status[0].find(as_transcribed(kAssociations[3].key)), std::string::npos)
+        << "only the failed row";
+    EXPECT_EQ(lines_with({"exit", "Regbak 1"}).size(), 1u);
+    EXPECT_EQ(files_in(kBackup), 19u);
 }
 
 TEST_F(RegbakOnPc, RestoreKeepsTheBackupsItCouldNotApply) {
@@ -366,7 +398,7 @@ TEST_F(RegbakOnPc, RestoreKeepsTheBackupsItCouldNotApply) {
                 << c.what << " " << i;
         }
         EXPECT_EQ(command_of(kAssociations[0]), R"(C:\PLAYER\PLAYER.EXE %1)") << c.what;
-        EXPECT_EQ(lines_with({"exit", "Regbak 0"}, from).size(), 1u) << c.what;
+        EXPECT_EQ(lines_with({"exit", "Regbak 1"}, from).size(), 1u) << c.what;
         if (!first) {
             EXPECT_EQ(lines_with({"launch-failed", "regedit.exe"}, from).size(), 19u) << c.what;
         }

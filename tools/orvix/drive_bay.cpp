@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "data/discs/sample_discs.h"
 #include "platform/core/machine.h"
 #include "platform/drive/config_tree.h"
 #include "platform/media/device_notices.h"
@@ -197,10 +198,14 @@ void DriveBay::changed(char letter, bool was_ready) {
     }
 }
 
-Result<void, std::string> DriveBay::insert(char letter, std::string_view image) {
+Result<void, std::string> DriveBay::insert(char letter, std::string_view image,
+                                           const std::filesystem::path& base) {
     auto reader = drive::make_host_folder_reader();
-    auto disc = drive::resolve_disc_image(image, *reader);
+    const std::filesystem::path folder(image);
+    const bool from_base = !drive::is_sample_disc_name(image) && folder.is_relative() && !base.empty();
+    auto disc = drive::resolve_disc_image(from_base ? (base / folder).string() : std::string(image), *reader);
     if (!disc) return unexpected(disc.error());
+    disc->name = std::string(image);
     drive::CdDrive* d = drives_.find(letter);
     const bool was_ready = d && d->medium_ready();
     auto done = apply(letter, drive::insert_disc(drives_, letter, std::move(*disc)));

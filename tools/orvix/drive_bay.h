@@ -44,7 +44,10 @@ class DriveBay {
     std::vector<CdAudioDrive*> audio_drives();
 
     // The scenario's drive commands: they carry the change through and write the records.
-    Result<void, std::string> insert(char letter, std::string_view image);
+    // A relative disc-image folder is looked for in `base` (the scenario's folder); the transcript names the
+    // image as given.
+    Result<void, std::string> insert(char letter, std::string_view image,
+                                     const std::filesystem::path& base = {});
     Result<void, std::string> tray(char letter, bool open);
     Result<void, std::string> remove(char letter);
     Result<void, std::string> remote_button(std::string_view button, uint32_t hold_ms);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -129,6 +130,8 @@ struct Scenario::State {
     size_t cursor = 0;
     bool expect_failed = false;
     std::string file;
+    // The scenario file's folder: relative host paths in the scenario are taken from there, as in a script.
+    std::filesystem::path base_folder;
     std::vector<std::string> empty_transcript;
 
     State(std::ostream& o, std::ostream& e, ScenarioOptions opts) : out(o), err(e), options(std::move(opts)) {
@@ -139,6 +142,11 @@ struct Scenario::State {
 
     // A failed line: the reason, to be reported with file and line number.
     using Outcome = std::optional<std::string>;
+
+    std::string host_path(const std::string& path) const {
+        const std::filesystem::path p(path);
+        return p.is_relative() && !base_folder.empty() ? (base_folder / p).string() : path;
+    }
 
     const std::vector<std::string>& lines() const {
         return machine ? machine->transcript().lines() : empty_transcript;
@@ -288,7 +296,8 @@ struct Scenario::State {
     Outcome cmd_disc(const ScenarioLine& l) {
         auto letter = drive_letter(l.args[0]);
         if (!letter) return "disc needs a drive letter";
-        if (Outcome failed = outcome(pc->bay().insert(*letter, l.args[1]))) return "disc: " + *failed;
+        if (Outcome failed = outcome(pc->bay().insert(*letter, l.args[1], base_folder)))
+            return "disc: " + *failed;
         return std::nullopt;
     }
 
@@ -346,7 +355,7 @@ struct Scenario::State {
         if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0)
             return "snapshot needs a file name ending in .png";
         const auto png = encode_png(draw_desktop(*machine));
-        std::ofstream file(path, std::ios::binary);
+        std::ofstream file(host_path(path), std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!file) return "snapshot: cannot write " + path;
         return std::nullopt;
@@ -603,6 +612,7 @@ Scenario::~Scenario() = default;
 int Scenario::run_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     s_->file = path;
+    s_->base_folder = std::filesystem::path(path).parent_path();
     if (!in) {
         s_->err << path << ":0: cannot read the scenario file\n";
         return 2;
