@@ -48,6 +48,10 @@ Machine::~Machine() {
 }
 
 namespace {
+// Virtual time is exact to the millisecond, whatever resolution a program asks for.
+constexpr uint32_t kTimerPeriodMin = 1;
+constexpr uint32_t kTimerPeriodMax = 1000000;
+
 template <typename T>
 T& device(T* d) {
     assert(d && "the device is not installed on this machine");
@@ -391,6 +395,25 @@ uint32_t Machine::time_set_event(uint32_t delay_ms, std::function<void()> callba
     });
     mm_timers_[id] = MmTimer{cb, get_current_process_id()};
     return id;
+}
+
+uint32_t Machine::time_get_dev_caps(TimeCaps* caps) const {
+    if (!caps) return TIMERR_NOCANDO;
+    *caps = {kTimerPeriodMin, kTimerPeriodMax};
+    return TIMERR_NOERROR;
+}
+
+uint32_t Machine::time_begin_period(uint32_t period_ms) {
+    if (period_ms < kTimerPeriodMin || period_ms > kTimerPeriodMax) return TIMERR_NOCANDO;
+    ++time_periods_[period_ms];
+    return TIMERR_NOERROR;
+}
+
+uint32_t Machine::time_end_period(uint32_t period_ms) {
+    auto it = time_periods_.find(period_ms);
+    if (it == time_periods_.end()) return TIMERR_NOCANDO;  // no matching begin
+    if (--it->second == 0) time_periods_.erase(it);
+    return TIMERR_NOERROR;
 }
 
 bool Machine::time_kill_event(uint32_t id) {

@@ -14,6 +14,7 @@
 // - nothing depends on host time or on the order of a hash table: the same inputs give the same transcript.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -130,17 +131,36 @@ class Machine final : public System,
     // per-process resources of the emulated PC release what the process held. Listeners must not block.
     void add_process_exit_listener(std::function<void(Pid)> listener);
 
+    // What the paint cycle needs from the drawing layer, which plugs it in (without it windows still go
+    // through the cycle, and nothing is drawn).
+    struct PaintBackend {
+        std::function<uintptr_t(Hwnd hwnd, bool client)> get_dc;
+        std::function<void(Hwnd hwnd, uintptr_t hdc)> release_dc;
+        // Fills the client area with the class background (a brush, or a system colour index + 1).
+        std::function<void(Hwnd hwnd, uintptr_t hdc, uintptr_t background)> erase;
+        // Draws the frame, caption and menu bar.
+        std::function<void(Hwnd hwnd)> paint_nonclient;
+    };
+    void set_paint_backend(PaintBackend backend) { paint_backend_ = std::move(backend); }
+
     // Whether the calling process is a media player whose MCI commands are transcribed.
     bool current_process_is_media_player() const;
 
     // Input for the foreground window: queued for its thread after posted messages (dropped with no
     // foreground window, as input to the bare desktop is).
     void queue_input(uint32_t msg, Wparam wp, Lparam lp);
-    // Host side: a person clicks at client coordinates of the visible top-level window titled `title` (the
-    // click goes to the deepest visible child under the point), or presses a key while it has the focus.
-    // The window comes to the front first. False when there is no such window.
-    bool click_window(std::string_view title, int x, int y, bool double_click);
-    bool key_to_window(std::string_view title, uint8_t vk);
+    // Host side: a person's pointer and keys. `window` names a visible top-level window by its title, or as
+    // "@PROGRAM" the foremost visible top-level window of that program (its open dialog, when it has one).
+    // Coordinates are client coordinates of that window (negative ones reach its frame and caption). The
+    // window comes to the front first; the pointer acts on the deepest visible, enabled window under the
+    // point, as its hit test (WM_NCHITTEST) places it: over the client area as mouse messages, elsewhere as
+    // non-client ones (caption buttons, dragging by whatever answers HTCAPTION). A disabled window ignores
+    // it. False when there is no such window.
+    Hwnd find_top_level(std::string_view window) const;
+    bool click_window(std::string_view window, int x, int y, bool double_click, bool right = false);
+    bool key_to_window(std::string_view window, uint8_t vk);
+    bool hover_window(std::string_view window, int x, int y);
+    bool drag_window(std::string_view window, int x1, int y1, int x2, int y2);
 
     // Host side: a module's shared section as it is now, or null when no process has the module loaded.
     const void* find_shared_section(std::string_view module) const;
@@ -234,6 +254,46 @@ class Machine final : public System,
     uintptr_t set_timer(Hwnd hwnd, uintptr_t id, uint32_t period_ms) override;
     bool kill_timer(Hwnd hwnd, uintptr_t id) override;
     Rect get_desktop_rect() const override;
+    int get_system_metrics(int index) const override;
+    Rect get_work_area() const override;
+    Rect get_client_rect(Hwnd hwnd) const override;
+    bool client_to_screen(Hwnd hwnd, Point* point) const override;
+    bool screen_to_client(Hwnd hwnd, Point* point) const override;
+    void map_window_points(Hwnd from, Hwnd to, Point* points, int count) const override;
+    bool adjust_window_rect_ex(Rect* rect, uint32_t style, bool menu, uint32_t ex_style) const override;
+    bool move_window(Hwnd hwnd, int x, int y, int width, int height, bool repaint) override;
+    bool get_window_placement(Hwnd hwnd, WindowPlacement* placement) const override;
+    bool set_window_placement(Hwnd hwnd, const WindowPlacement& placement) override;
+    bool is_zoomed(Hwnd hwnd) const override;
+    bool is_child(Hwnd parent, Hwnd hwnd) const override;
+    Hwnd get_window(Hwnd hwnd, uint32_t relation) const override;
+    Hwnd window_from_point(Point screen) const override;
+    Hwnd child_window_from_point(Hwnd parent, Point client) const override;
+    bool enable_window(Hwnd hwnd, bool enable) override;
+    bool is_window_enabled(Hwnd hwnd) const override;
+    Hwnd get_active_window() const override { return foreground_; }
+    Hwnd set_active_window(Hwnd hwnd) override;
+    Hwnd set_capture(Hwnd hwnd) override;
+    bool release_capture() override;
+    Hwnd get_capture() const override { return capture_; }
+    bool translate_message(const Msg& msg) override;
+    int16_t get_key_state(int vk) const override;
+    int16_t get_async_key_state(int vk) const override { return get_key_state(vk); }
+    bool attach_thread_input(uint32_t from_thread, uint32_t to_thread, bool attach) override;
+    Point get_cursor_pos() const override { return cursor_; }
+    bool set_cursor_pos(int x, int y) override;
+    uintptr_t set_cursor(uintptr_t cursor) override;
+    uintptr_t get_cursor() const override { return cursor_shape_; }
+    uintptr_t system_cursor(uint16_t idc) const override;
+    bool set_menu_handle(Hwnd hwnd, uintptr_t menu) override;
+    uintptr_t get_menu_handle(Hwnd hwnd) const override;
+    bool invalidate_rect(Hwnd hwnd, const Rect* rect, bool erase) override;
+    bool validate_rect(Hwnd hwnd, const Rect* rect) override;
+    bool get_update_rect(Hwnd hwnd, Rect* rect, bool erase) override;
+    bool update_window(Hwnd hwnd) override;
+    bool redraw_window(Hwnd hwnd, const Rect* rect, uint32_t flags) override;
+    uintptr_t begin_paint(Hwnd hwnd, PaintStruct* paint) override;
+    bool end_paint(Hwnd hwnd, const PaintStruct& paint) override;
 
     // --- Processes ---
     Result<ProcessInfo, uint32_t> create_process(std::string_view command_line, int show,
@@ -254,6 +314,8 @@ class Machine final : public System,
     uint32_t get_current_thread_id() const override;
     std::string get_current_directory() const override;
     bool set_current_directory(std::string_view dir) override;
+    uint32_t get_last_error() const override;
+    void set_last_error(uint32_t error) override;
     void exit_windows_reboot() override;
 
     // --- Modules ---
@@ -275,6 +337,9 @@ class Machine final : public System,
     void sleep(uint32_t ms) override;
     uint32_t time_set_event(uint32_t delay_ms, std::function<void()> callback) override;
     bool time_kill_event(uint32_t id) override;
+    uint32_t time_get_dev_caps(TimeCaps* caps) const override;
+    uint32_t time_begin_period(uint32_t period_ms) override;
+    uint32_t time_end_period(uint32_t period_ms) override;
 
     // --- internals ---
     class Activation;  // makes this machine current for the duration of a host call
@@ -292,6 +357,38 @@ class Machine final : public System,
     void remove_window_record(Hwnd hwnd);
     void bring_to_front(Hwnd hwnd);
     void activate(Hwnd hwnd);
+    // Geometry helpers (window_geometry.cpp).
+    Rect screen_rect(const Window* w) const;         // the window's rectangle on the screen
+    Rect client_screen_rect(const Window* w) const;  // its client area on the screen
+    void move_and_size(Window* w, Rect rect);  // sets the rectangle and tells the window (WM_MOVE, WM_SIZE)
+    Lresult default_hit_test(Hwnd hwnd, Point screen) const;
+    // Keeps a window's text; a top-level window's new title is a `title` record.
+    void store_window_text(Hwnd hwnd, const std::string& text);
+    Process* find_process(Pid pid) const;
+    Lresult default_sys_command(Hwnd hwnd, Wparam command);
+    // Host input helpers (host_input.cpp).
+    struct PointerTarget {
+        Hwnd hwnd = 0;
+        Lresult hit = HTNOWHERE;
+        Point screen;
+    };
+    std::optional<PointerTarget> pointer_target(Hwnd top, Point client, uint32_t mouse_message);
+    void queue_pointer(const PointerTarget& t, uint32_t client_message, Wparam keys);
+    // A pending drag by the caption: the default WM_NCLBUTTONDOWN moves the window by this much.
+    struct CaptionDrag {
+        Hwnd hwnd = 0;
+        int dx = 0, dy = 0;
+    };
+    CaptionDrag caption_drag_;
+    // Input helpers (window_input.cpp).
+    void change_focus(Hwnd hwnd);
+    bool accepts_input(const Window* w) const;  // visible and enabled, with every ancestor
+    void note_key(uint32_t msg, Wparam vk);
+    // Painting helpers (paint.cpp).
+    bool take_paint_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_t min, uint32_t max);
+    Lresult erase_background(Hwnd hwnd, uintptr_t hdc);
+    void update_frame(Hwnd hwnd);     // sends WM_NCPAINT to a window whose frame is to be drawn again
+    void paint_nonclient(Hwnd hwnd);  // WM_NCPAINT's default: the drawing layer draws the frame
     void run_process(Process* p, const Program* program, StartInfo info);
     bool attach_library(Process* p, const std::string& name);
     void detach_all(Process* p);
@@ -318,6 +415,11 @@ class Machine final : public System,
     Hwnd next_hwnd_ = 0x100;
     Hwnd foreground_ = 0;
     Hwnd focus_ = 0;
+    Hwnd capture_ = 0;
+    Point cursor_;
+    uintptr_t cursor_shape_ = 0;
+    std::array<uint8_t, 256> key_state_{};  // bit 7: down; bit 0: toggled
+    std::map<uint32_t, int> time_periods_;  // multimedia timer resolutions asked for, with their counts
     std::map<std::pair<Pid, std::string>, WindowClass> classes_;  // (process, lower-case name)
     std::map<std::string, uint32_t> registered_messages_;
     uint32_t next_registered_message_ = REGISTERED_MESSAGE_FIRST;
@@ -343,6 +445,7 @@ class Machine final : public System,
     bool reboot_requested_ = false;
     std::vector<std::function<void(Pid)>> exit_listeners_;
     Devices devices_;
+    PaintBackend paint_backend_;
 
     // Destroyed before the rest, while everything its threads may touch still exists.
     Scheduler scheduler_;

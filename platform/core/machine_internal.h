@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -60,6 +61,7 @@ struct MessageQueue {
     enum class Wait { none, messages, reply } wait = Wait::none;
     bool idle_once = false;
     std::vector<Thread*> idle_waiters;
+    uint32_t last_error = 0;
 };
 
 struct Window {
@@ -67,6 +69,7 @@ struct Window {
     std::string class_name;
     std::string title;
     WndProc proc;
+    WindowClass window_class;  // what the class gave the window (its procedure is `proc`)
     Thread* thread = nullptr;
     Pid pid = 0;
     Hwnd parent = 0;
@@ -74,9 +77,19 @@ struct Window {
     uint32_t style = 0;
     uint32_t ex_style = 0;
     uintptr_t id = 0;
-    Rect rect;
+    Rect rect;  // a top-level window's on the screen; a child's in its parent's client coordinates
     bool visible = false;
     bool minimized = false;
+    bool maximized = false;
+    bool restore_to_maximized = false;  // minimised from the maximised state
+    Rect normal_rect;                   // the restored rectangle, kept while minimised or maximised
+    bool enabled = true;
+    uintptr_t menu = 0;  // menu bar (the shell's handle)
+    uintptr_t icon_big = 0, icon_small = 0;
+    // The part of the client area to paint (client coordinates), and whether its background is to be erased.
+    std::optional<Rect> update;
+    bool erase_pending = false;
+    bool frame_pending = false;  // the frame and caption are to be drawn again
     Lparam user_data = 0;
     std::vector<Hwnd> children;  // in creation order
 };

@@ -4,10 +4,14 @@
 #include "platform/core/machine.h"
 #include "platform/core/machine_internal.h"
 #include "platform/core/text.h"
+#include "platform/storage/file_system.h"
 
 namespace orvix {
 
 namespace {
+
+// How long one window may take over each end-of-session message (virtual time).
+constexpr uint32_t kEndSessionTimeoutMs = 5000;
 
 // What an "external" program does: it owns one top-level window titled after itself and closes with it.
 int external_program(const std::string& title, int show) {
@@ -85,6 +89,10 @@ static Process* find(const std::map<Pid, std::unique_ptr<Process>>& table, Pid p
     return it == table.end() ? nullptr : it->second.get();
 }
 
+Process* Machine::find_process(Pid pid) const {
+    return find(processes_, pid);
+}
+
 Result<ProcessInfo, uint32_t> Machine::create_process(std::string_view command_line, int show,
                                                       std::optional<std::string> current_dir) {
     return start_process(command_line, std::nullopt, show, std::move(current_dir));
@@ -120,6 +128,9 @@ Result<ProcessInfo, uint32_t> Machine::start_process(std::string_view command_li
                        ? cmd.exe
                        : join_path(creator ? creator->current_dir : std::string("C:\\WINDOWS"), cmd.exe);
         if (file != base_name(cmd.exe)) exe_path += ".EXE";
+    } else if (creator && executable_check_ && executable_check_(join_path(creator->current_dir, file))) {
+        // A bare name is looked for in the creator's current folder first (a disc's SETUP.EXE).
+        exe_path = join_path(creator->current_dir, file);
     } else {
         exe_path =
             join_path(prog ? prog->install_dir : std::string("C:\\WINDOWS"), prog ? prog->exe_name : file);
@@ -294,7 +305,8 @@ void Machine::exit_process(int exit_code) {
 std::vector<ProcessEntry> Machine::snapshot() const {
     std::vector<ProcessEntry> out;
     for (const auto& [pid, p] : processes_)
-        if (!p->exited) out.push_back({pid, p->parent, p->exe_path, p->display_name});
+        if (!p->exited)
+            out.push_back({pid, p->thread ? p->thread->id() : 0, p->parent, p->exe_path, p->display_name});
     return out;
 }
 
@@ -316,8 +328,30 @@ std::string Machine::get_current_directory() const {
 bool Machine::set_current_directory(std::string_view dir) {
     Process* p = current_process();
     if (!p || dir.empty()) return false;
+    if (devices_.files) {
+        // The folder must exist; a drive without a disc has none.
+        auto full = devices_.files->full_path(dir, p->current_dir);
+        auto attributes = full ? devices_.files->get_attributes(*full, p->current_dir)
+                               : Result<uint32_t, WinError>(unexpected(full.error()));
+        if (!attributes || !(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            set_last_error(attributes ? ERROR_DIRECTORY : attributes.error());
+            return false;
+        }
+        p->current_dir = *full;
+        return true;
+    }
     p->current_dir = std::string(dir);
     return true;
+}
+
+uint32_t Machine::get_last_error() const {
+    Thread* t = scheduler_.current();
+    return t && t->queue ? t->queue->last_error : 0;
+}
+
+void Machine::set_last_error(uint32_t error) {
+    Thread* t = scheduler_.current();
+    if (t && t->queue) t->queue->last_error = error;
 }
 
 void Machine::exit_windows_reboot() {
@@ -366,6 +400,23 @@ void Machine::shutdown(uint64_t grace_ms) {
     std::vector<Pid> order;
     for (const auto& [pid, p] : processes_)
         if (!p->exited) order.push_back(pid);
+    // As the platform ends a session: every program's top-level windows are asked whether it may end, then
+    // told that it ends, so that each runs its own shut-down; only then are they closed.
+    std::vector<Hwnd> top_level;
+    for (Pid pid : order)
+        for (Hwnd h : zorder_)
+            if (window(h)->pid == pid) top_level.push_back(h);
+    for (const uint32_t message : {WM_QUERYENDSESSION, WM_ENDSESSION}) {
+        run_task(
+            "end session",
+            [this, top_level, message] {
+                for (Hwnd h : top_level)
+                    if (window(h))
+                        send_message_timeout(h, message, message == WM_ENDSESSION ? 1 : 0, 0,
+                                             kEndSessionTimeoutMs, nullptr);
+            },
+            grace_ms);
+    }
     for (Pid pid : order) {
         Process* p = find(processes_, pid);
         if (p->exited) continue;  // an earlier one took it along

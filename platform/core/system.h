@@ -21,6 +21,7 @@
 #include "platform/core/result.h"
 #include "platform/core/types.h"
 #include "platform/core/win32_codes.h"
+#include "platform/core/window_codes.h"
 
 namespace orvix {
 
@@ -29,7 +30,11 @@ using WndProc = std::function<Lresult(Hwnd, uint32_t, Wparam, Lparam)>;
 struct WindowClass {
     std::string name;
     WndProc proc;
-    uint32_t style = 0;
+    uint32_t style = 0;        // CS_ flags
+    uintptr_t background = 0;  // a brush, or a system colour index + 1; 0: the window erases nothing
+    uintptr_t cursor = 0;      // shown over the client area by WM_SETCURSOR's default
+    uintptr_t icon = 0;
+    uintptr_t icon_small = 0;
 };
 
 struct CreateWindowArgs {
@@ -70,6 +75,23 @@ inline constexpr int GWL_USERDATA = -21;
 inline constexpr int GWL_ID = -12;
 inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
+
+// GetWindowPlacement / SetWindowPlacement.
+struct WindowPlacement {
+    uint32_t flags = 0;
+    int show_cmd = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED
+    Point min_position;
+    Point max_position;
+    Rect normal_position;  // the restored rectangle, kept while the window is minimised or maximised
+};
+inline constexpr uint32_t WPF_RESTORETOMAXIMIZED = 0x0002;
+
+// BeginPaint's record.
+struct PaintStruct {
+    uintptr_t hdc = 0;
+    bool erase = false;  // the background still needs erasing (WM_ERASEBKGND answered 0)
+    Rect paint;          // the update rectangle, in client coordinates
+};
 
 class Windows {
   public:
@@ -141,6 +163,68 @@ class Windows {
 
     // Desktop size.
     virtual Rect get_desktop_rect() const = 0;
+
+    // --- Geometry. A child's rectangle is kept relative to its parent's client area; get_window_rect gives
+    // screen coordinates for every window, get_client_rect the client area's size at (0, 0).
+    virtual int get_system_metrics(int index) const = 0;
+    // The screen less the task bar.
+    virtual Rect get_work_area() const = 0;
+    virtual Rect get_client_rect(Hwnd hwnd) const = 0;
+    virtual bool client_to_screen(Hwnd hwnd, Point* point) const = 0;
+    virtual bool screen_to_client(Hwnd hwnd, Point* point) const = 0;
+    // Converts points from one window's client coordinates to another's (0 is the screen).
+    virtual void map_window_points(Hwnd from, Hwnd to, Point* points, int count) const = 0;
+    virtual bool adjust_window_rect_ex(Rect* rect, uint32_t style, bool menu, uint32_t ex_style) const = 0;
+    virtual bool move_window(Hwnd hwnd, int x, int y, int width, int height, bool repaint) = 0;
+    virtual bool get_window_placement(Hwnd hwnd, WindowPlacement* placement) const = 0;
+    virtual bool set_window_placement(Hwnd hwnd, const WindowPlacement& placement) = 0;
+    virtual bool is_zoomed(Hwnd hwnd) const = 0;
+    virtual bool is_child(Hwnd parent, Hwnd hwnd) const = 0;
+    virtual Hwnd get_window(Hwnd hwnd, uint32_t relation) const = 0;
+    // The deepest visible window under a screen point (top-level windows front to back).
+    virtual Hwnd window_from_point(Point screen) const = 0;
+    // The visible child of `parent` under a point of its client area; `parent` itself when none is.
+    virtual Hwnd child_window_from_point(Hwnd parent, Point client) const = 0;
+
+    // --- Input state.
+    // Returns whether the window was disabled before. A disabled window gets no mouse or key input.
+    virtual bool enable_window(Hwnd hwnd, bool enable) = 0;
+    virtual bool is_window_enabled(Hwnd hwnd) const = 0;
+    virtual Hwnd get_active_window() const = 0;
+    virtual Hwnd set_active_window(Hwnd hwnd) = 0;
+    virtual Hwnd set_capture(Hwnd hwnd) = 0;
+    virtual bool release_capture() = 0;
+    virtual Hwnd get_capture() const = 0;
+    // Posts WM_CHAR (WM_SYSCHAR) for a key-down message that makes a character; whether it did.
+    virtual bool translate_message(const Msg& msg) = 0;
+    // The key's state as input reached the PC: high bit set while down, low bit toggled by each press.
+    virtual int16_t get_key_state(int vk) const = 0;
+    virtual int16_t get_async_key_state(int vk) const = 0;
+    virtual bool attach_thread_input(uint32_t from_thread, uint32_t to_thread, bool attach) = 0;
+    // The pointer's position on the screen.
+    virtual Point get_cursor_pos() const = 0;
+    virtual bool set_cursor_pos(int x, int y) = 0;
+    // The pointer's shape: a cursor handle (system cursors have fixed handles: system_cursor()).
+    virtual uintptr_t set_cursor(uintptr_t cursor) = 0;
+    virtual uintptr_t get_cursor() const = 0;
+    virtual uintptr_t system_cursor(uint16_t idc) const = 0;
+
+    // --- A window's menu bar (a menu handle of the shell; 0 for none).
+    virtual bool set_menu_handle(Hwnd hwnd, uintptr_t menu) = 0;
+    virtual uintptr_t get_menu_handle(Hwnd hwnd) const = 0;
+
+    // --- Painting. A window with a non-empty update region gets WM_PAINT when its thread has nothing else
+    // to do but timers.
+    virtual bool invalidate_rect(Hwnd hwnd, const Rect* rect, bool erase) = 0;
+    virtual bool validate_rect(Hwnd hwnd, const Rect* rect) = 0;
+    virtual bool get_update_rect(Hwnd hwnd, Rect* rect, bool erase) = 0;
+    // Sends WM_PAINT at once when the window has something to paint.
+    virtual bool update_window(Hwnd hwnd) = 0;
+    virtual bool redraw_window(Hwnd hwnd, const Rect* rect, uint32_t flags) = 0;
+    // Inside WM_PAINT: a device context for the client area, the frame and background painted first
+    // (WM_NCPAINT, WM_ERASEBKGND), and the update region emptied.
+    virtual uintptr_t begin_paint(Hwnd hwnd, PaintStruct* paint) = 0;
+    virtual bool end_paint(Hwnd hwnd, const PaintStruct& paint) = 0;
 };
 
 struct ProcessInfo {
@@ -150,6 +234,7 @@ struct ProcessInfo {
 
 struct ProcessEntry {
     Pid pid = 0;
+    uint32_t thread_id = 0;  // the process's (main) thread
     Pid parent = 0;
     std::string exe_path;  // full path as the process was started, e.g. C:\ORVIX\MDECK.EXE
     std::string name;      // the program's name, as the transcript gives it
@@ -179,7 +264,11 @@ class Processes {
     virtual Pid get_current_process_id() const = 0;
     virtual uint32_t get_current_thread_id() const = 0;
     virtual std::string get_current_directory() const = 0;
+    // Fails (false) for a folder that does not exist or a drive without a disc.
     virtual bool set_current_directory(std::string_view dir) = 0;
+    // The calling thread's last error.
+    virtual uint32_t get_last_error() const = 0;
+    virtual void set_last_error(uint32_t error) = 0;
     // Asks the system to restart the PC.
     virtual void exit_windows_reboot() = 0;
 };
@@ -219,6 +308,10 @@ class Time {
     // A one-shot timer: the callback runs outside every thread and may only post messages.
     virtual uint32_t time_set_event(uint32_t delay_ms, std::function<void()> callback) = 0;
     virtual bool time_kill_event(uint32_t id) = 0;
+    // The multimedia timer's resolution range, and asking for a resolution (matched begin and end calls).
+    virtual uint32_t time_get_dev_caps(TimeCaps* caps) const = 0;
+    virtual uint32_t time_begin_period(uint32_t period_ms) = 0;
+    virtual uint32_t time_end_period(uint32_t period_ms) = 0;
 };
 
 // Services of the emulated PC declared elsewhere: storage in platform/storage, devices in platform/media.

@@ -56,6 +56,8 @@ Hwnd Machine::create_window(const CreateWindowArgs& args) {
     w->class_name = cls->second.name;
     w->title = args.title;
     w->proc = cls->second.proc;
+    w->window_class = cls->second;
+    w->window_class.proc = nullptr;
     w->thread = thread;
     w->pid = p ? p->pid : 0;
     w->style = args.style;
@@ -78,6 +80,8 @@ Hwnd Machine::create_window(const CreateWindowArgs& args) {
         w->rect.right = w->rect.left + kDefaultRect.width();
         w->rect.bottom = w->rect.top + kDefaultRect.height();
     }
+    w->normal_rect = w->rect;
+    w->enabled = !(args.style & WS_DISABLED);
     const Hwnd hwnd = w->hwnd;
     windows_[hwnd] = std::move(w);
     if (child) {
@@ -96,7 +100,10 @@ Hwnd Machine::create_window(const CreateWindowArgs& args) {
     if (!window(hwnd)) return 0;
     if (args.style & WS_VISIBLE) {
         window(hwnd)->visible = true;
-        if (!child) activate(hwnd);
+        invalidate_rect(hwnd, nullptr, true);
+        if (args.style & (WS_MAXIMIZE | WS_MINIMIZE))
+            show_window(hwnd, args.style & WS_MINIMIZE ? SW_SHOWMINIMIZED : SW_MAXIMIZE);
+        if (!child && window(hwnd) && !window(hwnd)->minimized) activate(hwnd);
     }
     return hwnd;
 }
@@ -112,6 +119,7 @@ void Machine::remove_window_record(Hwnd hwnd) {
     }
     if (foreground_ == hwnd) foreground_ = 0;
     if (focus_ == hwnd) focus_ = 0;
+    if (capture_ == hwnd) capture_ = 0;
     windows_.erase(hwnd);
 }
 
@@ -135,20 +143,6 @@ bool Machine::destroy_window(Hwnd hwnd) {
 
 bool Machine::is_window(Hwnd hwnd) const {
     return window(hwnd) != nullptr;
-}
-
-bool Machine::show_window(Hwnd hwnd, int cmd) {
-    Window* w = window(hwnd);
-    if (!w) return false;
-    const bool was_visible = w->visible;
-    w->visible = cmd != SW_HIDE;
-    w->minimized = cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE;
-    if (cmd == SW_SHOWNORMAL || cmd == SW_RESTORE || cmd == SW_SHOWDEFAULT) w->minimized = false;
-    const bool activates = cmd == SW_SHOWNORMAL || cmd == SW_SHOW || cmd == SW_SHOWMAXIMIZED ||
-                           cmd == SW_RESTORE || cmd == SW_SHOWDEFAULT || cmd == SW_SHOWMINIMIZED;
-    if (activates && w->parent == 0) activate(hwnd);
-    if (cmd == SW_HIDE && foreground_ == hwnd) foreground_ = 0;
-    return was_visible;
 }
 
 bool Machine::is_window_visible(Hwnd hwnd) const {
@@ -178,51 +172,43 @@ void Machine::bring_to_front(Hwnd hwnd) {
     zorder_.insert(pos, hwnd);
 }
 
-bool Machine::set_window_pos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, uint32_t flags) {
-    Window* w = window(hwnd);
-    if (!w) return false;
-    if (!(flags & SWP_NOMOVE)) {
-        const int width = w->rect.width(), height = w->rect.height();
-        w->rect = {x, y, x + width, y + height};
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        w->rect.right = w->rect.left + cx;
-        w->rect.bottom = w->rect.top + cy;
-    }
-    if (!(flags & SWP_NOZORDER) && w->parent == 0) {
-        if (insert_after == HWND_TOPMOST) {
-            w->ex_style |= WS_EX_TOPMOST;
-            bring_to_front(hwnd);
-        } else if (insert_after == HWND_NOTOPMOST) {
-            w->ex_style &= ~WS_EX_TOPMOST;
-            bring_to_front(hwnd);
-        } else if (insert_after == HWND_TOP) {
-            bring_to_front(hwnd);
-        } else if (insert_after == HWND_BOTTOM) {
-            std::erase(zorder_, hwnd);
-            zorder_.push_back(hwnd);
-        }
-    }
-    if (flags & SWP_SHOWWINDOW) w->visible = true;
-    if (flags & SWP_HIDEWINDOW) w->visible = false;
-    return true;
-}
-
-Rect Machine::get_window_rect(Hwnd hwnd) const {
-    const Window* w = window(hwnd);
-    return w ? w->rect : Rect{};
-}
-
 std::string Machine::get_window_text(Hwnd hwnd) const {
     const Window* w = window(hwnd);
-    return w ? w->title : std::string();
+    if (!w) return std::string();
+    // A window of the caller's own thread is asked (a control keeps its own text); others give their caption.
+    Thread* self = scheduler_.current();
+    if (!self || w->thread != self) return w->title;
+    Machine* self_machine = const_cast<Machine*>(this);
+    const Lresult length = self_machine->send_message(hwnd, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const Lresult copied =
+        self_machine->send_message(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<Lparam>(text.data()));
+    text.resize(static_cast<size_t>(std::clamp<Lresult>(copied, 0, length)));
+    return text;
 }
 
 bool Machine::set_window_text(Hwnd hwnd, std::string_view text) {
     Window* w = window(hwnd);
     if (!w) return false;
-    w->title = std::string(text);
-    return true;
+    const std::string copy(text);
+    Thread* self = scheduler_.current();
+    if (!self) {  // the host's own change: straight into the record
+        store_window_text(hwnd, copy);
+        return true;
+    }
+    return send_message(hwnd, WM_SETTEXT, 0, reinterpret_cast<Lparam>(copy.c_str())) != 0;
+}
+
+void Machine::store_window_text(Hwnd hwnd, const std::string& text) {
+    Window* w = window(hwnd);
+    if (!w || w->title == text) return;
+    w->title = text;
+    if (w->parent == 0) {
+        Process* p = find_process(w->pid);
+        record("title", (p ? p->display_name : std::string("system")) + " " + Transcript::quote(text));
+        redraw_window(hwnd, nullptr, RDW_FRAME);
+    }
 }
 
 std::string Machine::get_class_name(Hwnd hwnd) const {
@@ -298,8 +284,11 @@ void Machine::activate(Hwnd hwnd) {
     get_window_thread_process_id(old, &old_pid);
     get_window_thread_process_id(hwnd, &new_pid);
     foreground_ = hwnd;
-    focus_ = hwnd;
     bring_to_front(hwnd);
+    // The captions change colour.
+    if (old && window(old)) redraw_window(old, nullptr, RDW_FRAME);
+    redraw_window(hwnd, nullptr, RDW_FRAME);
+    if (!is_child(hwnd, focus_)) change_focus(hwnd);
     // The windows hear of it when they next wait for messages; nobody waits for their answer.
     if (old && window(old)) {
         if (old_pid != new_pid) send_notify_message(old, WM_ACTIVATEAPP, 0, 0);
@@ -314,13 +303,6 @@ bool Machine::set_foreground_window(Hwnd hwnd) {
     if (!w || w->parent != 0) return false;
     activate(hwnd);
     return true;
-}
-
-Hwnd Machine::set_focus(Hwnd hwnd) {
-    const Hwnd old = focus_;
-    if (hwnd != 0 && !window(hwnd)) return 0;
-    focus_ = hwnd;
-    return old;
 }
 
 std::vector<Hwnd> Machine::enum_thread_windows(uint32_t thread_id) const {
@@ -496,69 +478,11 @@ bool Machine::post_message(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
 
 void Machine::queue_input(uint32_t msg, Wparam wp, Lparam lp) {
     Window* w = window(focus_ ? focus_ : foreground_);
-    if (!w || !w->thread || w->thread->state() == Thread::State::finished) return;
+    if (!w || !w->thread || w->thread->state() == Thread::State::finished || !accepts_input(w)) return;
     MessageQueue& q = *w->thread->queue;
     if (q.input.size() >= kPostedQueueLimit) return;
     q.input.push_back(Msg{w->hwnd, msg, wp, lp, clock_.tick_count()});
     wake_for_messages(q);
-}
-
-namespace {
-
-bool inside(const Rect& r, int x, int y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
-}  // namespace
-
-bool Machine::click_window(std::string_view title, int x, int y, bool double_click) {
-    Activation active(this);
-    Hwnd target = find_window(std::nullopt, title);
-    if (!target || !is_window_visible(target)) return false;
-    set_foreground_window(target);
-    // Down the tree of children to the deepest visible one under the point; child positions are relative to
-    // their parent's client area.
-    for (bool found = true; found;) {
-        found = false;
-        for (Hwnd c : window(target)->children) {
-            Window* w = window(c);
-            if (w->visible && inside(w->rect, x, y)) {
-                x -= w->rect.left;
-                y -= w->rect.top;
-                target = c;
-                found = true;
-                break;
-            }
-        }
-    }
-    Window* w = window(target);
-    MessageQueue& q = *w->thread->queue;
-    const Lparam at = static_cast<Lparam>((x & 0xFFFF) | (y & 0xFFFF) << 16);
-    const uint32_t downs[] = {WM_LBUTTONDOWN, double_click ? WM_LBUTTONDBLCLK : 0u};
-    for (uint32_t down : downs) {
-        if (!down || q.input.size() + 2 > kPostedQueueLimit) continue;
-        q.input.push_back(Msg{target, down, 0, at, clock_.tick_count()});
-        q.input.push_back(Msg{target, WM_LBUTTONUP, 0, at, clock_.tick_count()});
-    }
-    wake_for_messages(q);
-    scheduler_.run_ready();
-    return true;
-}
-
-bool Machine::key_to_window(std::string_view title, uint8_t vk) {
-    Activation active(this);
-    const Hwnd target = find_window(std::nullopt, title);
-    if (!target || !is_window_visible(target)) return false;
-    set_foreground_window(target);
-    const Hwnd to = focus_ && window(focus_) ? focus_ : target;
-    MessageQueue& q = *window(to)->thread->queue;
-    if (q.input.size() + 2 > kPostedQueueLimit)
-        return true;  // a full queue drops input, as the platform's does
-    q.input.push_back(Msg{to, WM_KEYDOWN, vk, 1, clock_.tick_count()});
-    q.input.push_back(Msg{to, WM_KEYUP, vk, static_cast<Lparam>(0xC0000001u), clock_.tick_count()});
-    wake_for_messages(q);
-    scheduler_.run_ready();
-    return true;
 }
 
 bool Machine::post_thread_message(uint32_t thread_id, uint32_t msg, Wparam wp, Lparam lp) {
@@ -594,7 +518,11 @@ bool Machine::take_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_t min,
         for (auto it = queue->begin(); it != queue->end(); ++it) {
             if (!message_matches(*it, filter, min, max)) continue;
             *out = *it;
-            if (remove) queue->erase(it);
+            if (remove) {
+                // The key state follows the keys as their messages are taken, as the platform's does.
+                if (queue == &q.input) note_key(it->message, it->wparam);
+                queue->erase(it);
+            }
             return true;
         }
     }
@@ -603,6 +531,7 @@ bool Machine::take_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_t min,
         if (remove) q.quit = false;
         return true;
     }
+    if (take_paint_message(q, out, filter, min, max)) return true;
     // The earliest due timer of those that match; a timer's message is made when it is taken.
     TimerEntry* best = nullptr;
     for (auto& t : q.timers) {
@@ -669,16 +598,114 @@ bool Machine::wait_message(uint32_t timeout_ms) {
 
 Lresult Machine::dispatch_message(const Msg& msg) {
     if (msg.hwnd == 0) return 0;
-    return call_window_proc(msg.hwnd, msg.message, msg.wparam, msg.lparam);
+    const Lresult result = call_window_proc(msg.hwnd, msg.message, msg.wparam, msg.lparam);
+    // A window that paints without validating would be asked again at once, for ever: what it was asked to
+    // paint counts as painted.
+    if (msg.message == WM_PAINT) validate_rect(msg.hwnd, nullptr);
+    return result;
 }
 
-Lresult Machine::def_window_proc(Hwnd hwnd, uint32_t msg, Wparam, Lparam) {
+Lresult Machine::def_window_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
+    Window* w = window(hwnd);
+    if (!w) return 0;
     switch (msg) {
         case WM_CLOSE:
             destroy_window(hwnd);
             return 0;
         case WM_QUERYENDSESSION:
             return 1;
+        case WM_SETTEXT:
+            store_window_text(hwnd, lp ? std::string(reinterpret_cast<const char*>(lp)) : std::string());
+            return 1;
+        case WM_GETTEXTLENGTH:
+            return static_cast<Lresult>(w->title.size());
+        case WM_GETTEXT: {
+            if (wp == 0 || !lp) return 0;
+            const size_t n = std::min<size_t>(wp - 1, w->title.size());
+            char* out = reinterpret_cast<char*>(lp);
+            std::copy_n(w->title.data(), n, out);
+            out[n] = '\0';
+            return static_cast<Lresult>(n);
+        }
+        case WM_SETICON: {
+            uintptr_t& slot = wp == ICON_SMALL ? w->icon_small : w->icon_big;
+            const uintptr_t old = slot;
+            slot = static_cast<uintptr_t>(lp);
+            redraw_window(hwnd, nullptr, RDW_FRAME);
+            return static_cast<Lresult>(old);
+        }
+        case WM_GETICON:
+            return static_cast<Lresult>(wp == ICON_SMALL ? w->icon_small : w->icon_big);
+        case WM_NCHITTEST:
+            return default_hit_test(
+                hwnd, {static_cast<int16_t>(lp & 0xFFFF), static_cast<int16_t>((lp >> 16) & 0xFFFF)});
+        case WM_SETCURSOR: {
+            // The parent may choose first; over the client area the class cursor, elsewhere the arrow.
+            if (w->parent && send_message(w->parent, WM_SETCURSOR, wp, lp)) return 1;
+            const Lresult hit = static_cast<int16_t>(lp & 0xFFFF);
+            if (hit == HTCLIENT && w->window_class.cursor) {
+                set_cursor(w->window_class.cursor);
+                return 1;
+            }
+            if (hit == HTCLIENT || !w->parent) set_cursor(system_cursor(IDC_ARROW));
+            return 0;
+        }
+        case WM_NCLBUTTONDOWN:
+            // The move loop of a drag by the caption (or by whatever answered HTCAPTION); caption buttons act
+            // when they are let go.
+            if (static_cast<Lresult>(wp) == HTCAPTION && caption_drag_.hwnd == hwnd) {
+                const CaptionDrag drag = caption_drag_;
+                caption_drag_ = {};
+                const Rect r = get_window_rect(hwnd);
+                send_message(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+                set_window_pos(hwnd, 0, r.left + drag.dx, r.top + drag.dy, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                send_message(hwnd, WM_EXITSIZEMOVE, 0, 0);
+            }
+            return 0;
+        case WM_NCLBUTTONUP:
+            switch (static_cast<Lresult>(wp)) {
+                case HTCLOSE:
+                    send_message(hwnd, WM_SYSCOMMAND, SC_CLOSE, lp);
+                    break;
+                case HTMINBUTTON:
+                    send_message(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lp);
+                    break;
+                case HTMAXBUTTON:
+                    send_message(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lp);
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case WM_NCLBUTTONDBLCLK:
+            if (static_cast<Lresult>(wp) == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+                send_message(hwnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lp);
+            else if (static_cast<Lresult>(wp) == HTSYSMENU)
+                send_message(hwnd, WM_SYSCOMMAND, SC_CLOSE, lp);
+            return 0;
+        case WM_SYSCOMMAND:
+            return default_sys_command(hwnd, wp);
+        case WM_SYSKEYDOWN:
+            if (wp == 0x73 /* VK_F4 */ && w->parent == 0) send_message(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_ACTIVATE:
+            // An activated window takes the keyboard focus unless it gave it to one of its children.
+            if ((wp & 0xFFFF) != WA_INACTIVE && !w->minimized && !is_child(hwnd, focus_)) change_focus(hwnd);
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return 1;  // MA_ACTIVATE
+        case WM_ERASEBKGND:
+            return erase_background(hwnd, static_cast<uintptr_t>(wp));
+        case WM_PAINT: {
+            PaintStruct ps;
+            begin_paint(hwnd, &ps);
+            end_paint(hwnd, ps);
+            return 0;
+        }
+        case WM_NCPAINT:
+            paint_nonclient(hwnd);
+            return 0;
         default:
             return 0;
     }

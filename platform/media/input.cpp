@@ -9,7 +9,11 @@ namespace orvix {
 
 InputDevice::InputDevice(Machine& machine) : machine_(machine) {
     const Rect desk = machine_.windows().get_desktop_rect();
-    cursor_ = {desk.width() / 2, desk.height() / 2};
+    machine_.windows().set_cursor_pos(desk.width() / 2, desk.height() / 2);
+}
+
+Point InputDevice::get_cursor_pos() const {
+    return machine_.windows().get_cursor_pos();
 }
 
 void InputDevice::keybd_event(uint8_t vk, uint32_t flags, uintptr_t) {
@@ -25,13 +29,15 @@ void InputDevice::keybd_event(uint8_t vk, uint32_t flags, uintptr_t) {
 }
 
 void InputDevice::mouse_event(uint32_t flags, int dx, int dy, uintptr_t) {
-    const Rect desk = machine_.windows().get_desktop_rect();
+    Windows& windows = machine_.windows();
     if (flags & MOUSEEVENTF_MOVE) {
         machine_.record("mouse", "move " + std::to_string(dx) + " " + std::to_string(dy));
-        cursor_.x = std::clamp(cursor_.x + dx, 0, desk.width() - 1);
-        cursor_.y = std::clamp(cursor_.y + dy, 0, desk.height() - 1);
-        machine_.queue_input(WM_MOUSEMOVE, 0, cursor_.x | cursor_.y << 16);
+        const Point at = windows.get_cursor_pos();
+        windows.set_cursor_pos(at.x + dx, at.y + dy);  // the pointer stays on the desktop
+        const Point now = windows.get_cursor_pos();
+        machine_.queue_input(WM_MOUSEMOVE, 0, now.x | now.y << 16);
     }
+    const Point cursor = windows.get_cursor_pos();
     struct Button {
         uint32_t flag;
         const char* text;
@@ -46,7 +52,7 @@ void InputDevice::mouse_event(uint32_t flags, int dx, int dy, uintptr_t) {
     for (const auto& b : kButtons) {
         if (!(flags & b.flag)) continue;
         machine_.record("mouse", b.text);
-        machine_.queue_input(b.message, 0, cursor_.x | cursor_.y << 16);
+        machine_.queue_input(b.message, 0, cursor.x | cursor.y << 16);
     }
 }
 

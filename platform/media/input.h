@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/core/keyboard.h"
 #include "platform/core/types.h"
 
 namespace orvix {
@@ -17,21 +18,6 @@ inline constexpr uint32_t MOUSEEVENTF_LEFTDOWN = 0x2;
 inline constexpr uint32_t MOUSEEVENTF_LEFTUP = 0x4;
 inline constexpr uint32_t MOUSEEVENTF_RIGHTDOWN = 0x8;
 inline constexpr uint32_t MOUSEEVENTF_RIGHTUP = 0x10;
-
-// Virtual keys the suite types.
-inline constexpr uint8_t VK_TAB = 0x09;
-inline constexpr uint8_t VK_RETURN = 0x0D;
-inline constexpr uint8_t VK_SHIFT = 0x10;
-inline constexpr uint8_t VK_CONTROL = 0x11;
-inline constexpr uint8_t VK_MENU = 0x12;
-inline constexpr uint8_t VK_ESCAPE = 0x1B;
-inline constexpr uint8_t VK_SPACE = 0x20;
-inline constexpr uint8_t VK_PRIOR = 0x21;
-inline constexpr uint8_t VK_NEXT = 0x22;
-inline constexpr uint8_t VK_LEFT = 0x25;
-inline constexpr uint8_t VK_UP = 0x26;
-inline constexpr uint8_t VK_RIGHT = 0x27;
-inline constexpr uint8_t VK_DOWN = 0x28;
 
 class Input {
   public:
@@ -48,11 +34,10 @@ class InputDevice final : public Input {
     explicit InputDevice(Machine& machine);
     void keybd_event(uint8_t vk, uint32_t flags, uintptr_t extra_info) override;
     void mouse_event(uint32_t flags, int dx, int dy, uintptr_t extra_info) override;
-    Point get_cursor_pos() const override { return cursor_; }
+    Point get_cursor_pos() const override;
 
   private:
     Machine& machine_;
-    Point cursor_;
     bool alt_down_ = false;
 };
 

@@ -171,7 +171,8 @@ TEST(Windows, APersonsClickGoesToTheChildUnderThePointAndKeysToTheFocus) {
                 return sys().windows().def_window_proc(h, msg, wp, lp);
             };
         };
-        const Hwnd form = make_window("Form", "Settings", logger("form"));
+        // The form asks for double clicks; the button does not, so a second press is a press again.
+        const Hwnd form = make_window("Form", "Settings", logger("form"), CS_DBLCLKS);
         w.register_class(WindowClass{"Button", logger("button"), 0});
         CreateWindowArgs b;
         b.class_name = "Button";

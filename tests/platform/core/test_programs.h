@@ -8,9 +8,10 @@
 
 namespace orvix::test {
 
-inline Hwnd make_window(const std::string& cls, const std::string& title, WndProc proc) {
+inline Hwnd make_window(const std::string& cls, const std::string& title, WndProc proc,
+                        uint32_t class_style = 0) {
     Windows& win = sys().windows();
-    win.register_class(WindowClass{cls, std::move(proc), 0});
+    win.register_class(WindowClass{cls, std::move(proc), class_style});
     CreateWindowArgs args;
     args.class_name = cls;
     args.title = title;
