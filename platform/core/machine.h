@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -187,6 +188,10 @@ class Machine final : public System,
     Sound& sound() override;
     Input& input() override;
     drive::Aspi& aspi() override;
+    Shell& shell() override {
+        assert(devices_.shell && "the shell is not installed on this machine");
+        return *devices_.shell;
+    }
     void observe(std::string_view kind, std::string_view fields) override { record(kind, fields); }
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
@@ -199,6 +204,7 @@ class Machine final : public System,
         Sound* sound = nullptr;
         Input* input = nullptr;
         drive::Aspi* aspi = nullptr;
+        Shell* shell = nullptr;
     };
     Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }

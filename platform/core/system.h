@@ -322,6 +322,7 @@ class Mci;
 class Mixer;
 class Sound;
 class Input;
+class Shell;
 namespace drive {
 class Aspi;
 }
@@ -345,6 +346,8 @@ class System {
     virtual Input& input() = 0;
     // The SCSI layer of the CD-ROM drives: the ASPI library's calls and the ASPI device.
     virtual drive::Aspi& aspi() = 0;
+    // The shell and the window manager's menus: notification area, menus, accelerators, help, beep.
+    virtual Shell& shell() = 0;
     // Reports an effect a person at the PC would notice (an event delivered, a monitor line) to the emulated
     // PC's transcript. This is the emulator's instrumentation: it changes nothing a program can see.
     virtual void observe(std::string_view kind, std::string_view fields) = 0;

@@ -263,6 +263,9 @@ bool Machine::show_window(Hwnd hwnd, int cmd) {
         default:  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE: the state stays as it is
             break;
     }
+    // The styles say it too, as programs read them.
+    w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | (w->minimized ? WS_MINIMIZE : 0) |
+               (w->maximized ? WS_MAXIMIZE : 0);
     const bool visible = cmd != SW_HIDE;
     if (visible != was_visible) {
         w->visible = visible;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/voices/voice_files.h"
+#include "platform/shell/help.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/installation.h"
 #include "tools/orvix/installation_data.h"
@@ -59,6 +60,8 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
             if (write_file(pc->storage_->files(), f.path, "C:\\", f.contents) != ERROR_SUCCESS)
                 return unexpected("installing " + f.path);
         }
+        if (write_file(pc->storage_->files(), kSuiteHelpFile, "C:\\", suite_help_file()) != ERROR_SUCCESS)
+            return unexpected("installing " + std::string(kSuiteHelpFile));
         auto voices = install_voices(pc->storage_->files(), config.voices_folder);
         if (!voices) return unexpected(voices.error());
     }
@@ -93,6 +96,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
         return std::vector<uint8_t>(text->begin(), text->end());
     };
     pc->media_ = install_media(m, std::move(media));
+    pc->shell_ = &install_shell(m);
     if (!config.record_path.empty()) {
         pc->recorder_ = std::make_shared<SoundRecorder>();
         pc->media_.sound->record_into(pc->recorder_);
