@@ -32,6 +32,8 @@
 
 namespace orvix {
 
+struct ResourceSet;  // platform/resources/resource_types.h
+
 struct StartInfo {
     std::string command_line;  // as given to create_process
     std::string arguments;     // what follows the program's name, leading blanks removed
@@ -52,6 +54,7 @@ struct Program {
     ProgramMain main;
     // A media player: its MCI commands are transcript records (`mci`), as a person hears or sees them.
     bool media_player = false;
+    std::shared_ptr<const ResourceSet> resources{};  // its compiled resource script, if any
 };
 
 // A library: attach runs in each process that loads it (first load in that process), detach when the process
@@ -62,7 +65,9 @@ struct Library {
     std::function<void()> detach;
     std::map<int, void*> ordinals;
     std::map<std::string, void*> exports;
-    std::map<int, std::string> strings;  // string resources
+    std::map<int, std::string> strings;  // string resources (before those of `resources`)
+    std::string install_dir{};           // its folder; empty: the system folder
+    std::shared_ptr<const ResourceSet> resources{};
 };
 
 struct MachineConfig {
@@ -149,6 +154,9 @@ class Machine final : public System,
     size_t process_count() const;
     std::optional<Pid> find_process_by_name(std::string_view display_name) const;
     bool reboot_requested() const { return reboot_requested_; }
+    // Host side: a module's resources (null when it has none), and the module whose file is `path`.
+    const ResourceSet* module_resources(ModuleHandle module) const;
+    ModuleHandle module_of_file(std::string_view path) const;
 
     // The machine whose thread is running, or whose host call is in progress.
     static Machine* current();
@@ -167,6 +175,7 @@ class Machine final : public System,
     Sound& sound() override;
     Input& input() override;
     drive::Aspi& aspi() override;
+    Resources& resources() override;
     void observe(std::string_view kind, std::string_view fields) override { record(kind, fields); }
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
@@ -179,6 +188,7 @@ class Machine final : public System,
         Sound* sound = nullptr;
         Input* input = nullptr;
         drive::Aspi* aspi = nullptr;
+        Resources* resources = nullptr;
     };
     Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
@@ -263,7 +273,9 @@ class Machine final : public System,
     void* get_proc_address(ModuleHandle module, std::string_view name) const override;
     void* get_proc_address(ModuleHandle module, int ordinal) const override;
     int load_string(ModuleHandle module, int id, char* buffer, int size) const override;
+    std::string get_module_file_name(ModuleHandle module) const override;
     const Library* library_of(ModuleHandle module) const;
+    const Program* program_of(ModuleHandle module) const;
     void* shared_section(std::string_view module, size_t size) override;
 
     // --- Dialogs ---
