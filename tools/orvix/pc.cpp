@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/voices/voice_files.h"
+#include "platform/resources/emulated_resources.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/installation.h"
 #include "tools/orvix/installation_data.h"
@@ -93,6 +94,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
         return std::vector<uint8_t>(text->begin(), text->end());
     };
     pc->media_ = install_media(m, std::move(media));
+    install_resources(m);
     if (!config.record_path.empty()) {
         pc->recorder_ = std::make_shared<SoundRecorder>();
         pc->media_.sound->record_into(pc->recorder_);
