@@ -24,9 +24,6 @@ class Bytes {
         u16(static_cast<uint16_t>(v));
         u16(static_cast<uint16_t>(v >> 16));
     }
-    void pad4() {
-        while (out.size() % 4) u8(0);
-    }
     std::vector<uint8_t> out;
 };
 
