@@ -1,6 +1,7 @@
 #include "platform/resources/emulated_resources.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "platform/core/machine.h"
@@ -37,6 +38,7 @@ std::vector<uint8_t> accelerator_bytes(const AcceleratorTable& table) {
 }  // namespace
 
 void EmulatedResources::set_file_version(std::string_view path, VersionInfo info) {
+    assert(layout_version_block(info).size() <= 0xFFFF && "a version block's lengths are 16-bit words");
     file_versions_[to_lower(path)] = std::move(info);
 }
 

@@ -2,6 +2,7 @@
 // VarFileInfo blocks.
 #include "platform/core/text.h"
 #include "platform/resources/script_parser.h"
+#include "platform/resources/version_block.h"
 
 namespace orvix {
 
@@ -98,7 +99,10 @@ bool ScriptParser::parse_version(ResourceSet& set) {
         }
         if (!end_of_block()) return false;
     }
+    const Token& last = peek();
     if (!end_of_block()) return false;
+    // The block's lengths are 16-bit words.
+    if (layout_version_block(v).size() > 0xFFFF) return fail(last, "version information longer than 64 KB");
     set.version = std::move(v);
     return true;
 }
