@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/core/machine_internal.h"
 #include "platform/core/text.h"
+#include "platform/resources/resource_types.h"
 
 namespace orvix {
 
@@ -82,6 +84,9 @@ Input& Machine::input() {
 }
 drive::Aspi& Machine::aspi() {
     return device(devices_.aspi);
+}
+Resources& Machine::resources() {
+    return device(devices_.resources);
 }
 
 void Machine::add_program(Program program) {
@@ -240,19 +245,36 @@ bool Machine::free_library(ModuleHandle module) {
     return false;
 }
 
-ModuleHandle Machine::get_module_handle(std::string_view name) const {
-    const std::string key = to_lower(name);
-    Process* p = current_process();
-    if (!p) return 0;
-    bool loaded = false;
-    for (const auto& l : p->libraries) loaded = loaded || l.key == key;
-    if (!loaded) return 0;
-    ModuleHandle index = 1;
-    for (const auto& [k, lib] : libraries_) {
+namespace {
+// Programs' handles start here, so that no program shares a handle with a library.
+constexpr ModuleHandle kFirstProgramHandle = 0x400000;
+
+template <typename Map>
+ModuleHandle handle_in(const Map& table, const std::string& key, ModuleHandle first) {
+    ModuleHandle index = first;
+    for (const auto& [k, entry] : table) {
         if (k == key) return index;
         ++index;
     }
     return 0;
+}
+
+template <typename Map>
+auto entry_at(const Map& table, ModuleHandle module, ModuleHandle first) -> decltype(&table.begin()->second) {
+    if (module < first || module - first >= table.size()) return nullptr;
+    return &std::next(table.begin(), static_cast<std::ptrdiff_t>(module - first))->second;
+}
+}  // namespace
+
+ModuleHandle Machine::get_module_handle(std::string_view name) const {
+    const std::string key = to_lower(name);
+    Process* p = current_process();
+    if (!p) return 0;
+    if (key.empty() || key == p->program_key)
+        return handle_in(programs_, p->program_key, kFirstProgramHandle);
+    bool loaded = false;
+    for (const auto& l : p->libraries) loaded = loaded || l.key == key;
+    return loaded ? handle_in(libraries_, key, 1) : 0;
 }
 
 namespace {
@@ -264,11 +286,34 @@ void* lookup_export(const Map& table, const Key& key) {
 }  // namespace
 
 const Library* Machine::library_of(ModuleHandle module) const {
-    ModuleHandle index = 1;
-    for (const auto& [k, lib] : libraries_) {
-        if (index++ == module) return &lib;
-    }
+    return entry_at(libraries_, module, 1);
+}
+
+const Program* Machine::program_of(ModuleHandle module) const {
+    return entry_at(programs_, module, kFirstProgramHandle);
+}
+
+std::string Machine::get_module_file_name(ModuleHandle module) const {
+    if (module == 0) module = get_module_handle("");
+    if (const Program* prog = program_of(module)) return prog->install_dir + "\\" + prog->exe_name;
+    if (const Library* lib = library_of(module))
+        return (lib->install_dir.empty() ? std::string("C:\\WINDOWS\\SYSTEM") : lib->install_dir) + "\\" +
+               lib->name;
+    return {};
+}
+
+const ResourceSet* Machine::module_resources(ModuleHandle module) const {
+    if (const Program* prog = program_of(module)) return prog->resources.get();
+    if (const Library* lib = library_of(module)) return lib->resources.get();
     return nullptr;
+}
+
+ModuleHandle Machine::module_of_file(std::string_view path) const {
+    for (ModuleHandle h = kFirstProgramHandle; h < kFirstProgramHandle + programs_.size(); ++h)
+        if (iequals(get_module_file_name(h), path)) return h;
+    for (ModuleHandle h = 1; h <= libraries_.size(); ++h)
+        if (iequals(get_module_file_name(h), path)) return h;
+    return 0;
 }
 
 void* Machine::get_proc_address(ModuleHandle module, std::string_view name) const {
@@ -281,16 +326,26 @@ void* Machine::get_proc_address(ModuleHandle module, int ordinal) const {
     return lib ? lookup_export(lib->ordinals, ordinal) : nullptr;
 }
 
+// Strings come from the module's compiled resources; a library's own `strings` table is looked at first.
 int Machine::load_string(ModuleHandle module, int id, char* buffer, int size) const {
-    const Library* lib = library_of(module);
-    if (!lib || !buffer || size <= 0) return 0;
-    auto it = lib->strings.find(id);
-    if (it == lib->strings.end()) {
+    if (!buffer || size <= 0) return 0;
+    if (module == 0) module = get_module_handle("");
+    const std::string* text = nullptr;
+    if (const Library* lib = library_of(module)) {
+        auto it = lib->strings.find(id);
+        if (it != lib->strings.end()) text = &it->second;
+    }
+    const ResourceSet* set = module_resources(module);
+    if (!text && set && id >= 0 && id <= 0xFFFF) {
+        auto it = set->strings.find(static_cast<uint16_t>(id));
+        if (it != set->strings.end()) text = &it->second;
+    }
+    if (!text) {
         buffer[0] = '\0';
         return 0;
     }
-    const int n = std::min(static_cast<int>(it->second.size()), size - 1);
-    std::copy_n(it->second.data(), n, buffer);
+    const int n = std::min(static_cast<int>(text->size()), size - 1);
+    std::copy_n(text->data(), n, buffer);
     buffer[n] = '\0';
     return n;
 }

@@ -34,6 +34,8 @@
 
 namespace orvix {
 
+struct ResourceSet;  // platform/resources/resource_types.h
+
 struct StartInfo {
     std::string command_line;  // as given to create_process
     std::string arguments;     // what follows the program's name, leading blanks removed
@@ -54,6 +56,7 @@ struct Program {
     ProgramMain main;
     // A media player: its MCI commands are transcript records (`mci`), as a person hears or sees them.
     bool media_player = false;
+    std::shared_ptr<const ResourceSet> resources{};  // its compiled resource script, if any
 };
 
 // A library: attach runs in each process that loads it (first load in that process), detach when the process
@@ -64,7 +67,9 @@ struct Library {
     std::function<void()> detach;
     std::map<int, void*> ordinals;
     std::map<std::string, void*> exports;
-    std::map<int, std::string> strings;  // string resources
+    std::map<int, std::string> strings;  // string resources (before those of `resources`)
+    std::string install_dir{};           // its folder; empty: the system folder
+    std::shared_ptr<const ResourceSet> resources{};
 };
 
 struct MachineConfig {
@@ -170,6 +175,9 @@ class Machine final : public System,
     size_t process_count() const;
     std::optional<Pid> find_process_by_name(std::string_view display_name) const;
     bool reboot_requested() const { return reboot_requested_; }
+    // Host side: a module's resources (null when it has none), and the module whose file is `path`.
+    const ResourceSet* module_resources(ModuleHandle module) const;
+    ModuleHandle module_of_file(std::string_view path) const;
 
     // The machine whose thread is running, or whose host call is in progress.
     static Machine* current();
@@ -192,6 +200,7 @@ class Machine final : public System,
         assert(devices_.shell && "the shell is not installed on this machine");
         return *devices_.shell;
     }
+    Resources& resources() override;
     void observe(std::string_view kind, std::string_view fields) override { record(kind, fields); }
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
@@ -205,6 +214,7 @@ class Machine final : public System,
         Input* input = nullptr;
         drive::Aspi* aspi = nullptr;
         Shell* shell = nullptr;
+        Resources* resources = nullptr;
     };
     Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
@@ -331,7 +341,9 @@ class Machine final : public System,
     void* get_proc_address(ModuleHandle module, std::string_view name) const override;
     void* get_proc_address(ModuleHandle module, int ordinal) const override;
     int load_string(ModuleHandle module, int id, char* buffer, int size) const override;
+    std::string get_module_file_name(ModuleHandle module) const override;
     const Library* library_of(ModuleHandle module) const;
+    const Program* program_of(ModuleHandle module) const;
     void* shared_section(std::string_view module, size_t size) override;
 
     // --- Dialogs ---

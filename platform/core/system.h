@@ -282,12 +282,17 @@ class Modules {
     // its attach refuses.
     virtual ModuleHandle load_library(std::string_view name) = 0;
     virtual bool free_library(ModuleHandle module) = 0;
+    // A loaded library's handle; an empty name (or the program's own executable name) gives the calling
+    // program's handle, which no library shares.
     virtual ModuleHandle get_module_handle(std::string_view name) const = 0;
     virtual void* get_proc_address(ModuleHandle module, std::string_view name) const = 0;
     virtual void* get_proc_address(ModuleHandle module, int ordinal) const = 0;
     // A string resource of a loaded library, cut to size - 1 characters and terminated; the length copied,
     // 0 when there is no such string.
     virtual int load_string(ModuleHandle module, int id, char* buffer, int size) const = 0;
+    // The file a module was loaded from: a program's executable ("C:\ORVIX\MDECK.EXE", module 0 being the
+    // calling program) or a library in its folder; empty for an unknown module.
+    virtual std::string get_module_file_name(ModuleHandle module) const = 0;
     // A zero-filled block shared by every process that has the module (a program or a library) loaded; it
     // keeps its address while any such process lives and vanishes with the last.
     virtual void* shared_section(std::string_view module, size_t size) = 0;
@@ -323,6 +328,7 @@ class Mixer;
 class Sound;
 class Input;
 class Shell;
+class Resources;
 namespace drive {
 class Aspi;
 }
@@ -348,6 +354,8 @@ class System {
     virtual drive::Aspi& aspi() = 0;
     // The shell and the window manager's menus: notification area, menus, accelerators, help, beep.
     virtual Shell& shell() = 0;
+    // The modules' resources (strings, dialogs, menus, bitmaps, version information): platform/resources.
+    virtual Resources& resources() = 0;
     // Reports an effect a person at the PC would notice (an event delivered, a monitor line) to the emulated
     // PC's transcript. This is the emulator's instrumentation: it changes nothing a program can see.
     virtual void observe(std::string_view kind, std::string_view fields) = 0;

@@ -2,9 +2,9 @@
 //
 // A module (a program or a library) carries one ResourceSet: resources are named by a number or by a name
 // (names compare without regard to case), and each kind keeps its own table. Bitmaps, icons and cursors stay
-// in their file forms (a BMP without its 14-byte file header, i.e. a packed DIB; an ICO/CUR image group) so the
-// drawing layer decodes them; the structured kinds (dialogs, menus, accelerators, version information) are
-// parsed once, by the resource compiler, into the records below.
+// in their file forms (a BMP without its 14-byte file header, i.e. a packed DIB; an ICO/CUR image group) so
+// the drawing layer decodes them; the structured kinds (dialogs, menus, accelerators, version information)
+// are parsed once, by the resource compiler, into the records below.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,7 @@ inline constexpr uint32_t MF_MENUBARBREAK = 0x0020;
 inline constexpr uint32_t MF_MENUBREAK = 0x0040;
 inline constexpr uint32_t MF_SEPARATOR = 0x0800;
 inline constexpr uint32_t MF_DEFAULT = 0x1000;
+inline constexpr uint32_t MF_HELP = 0x4000;  // the item goes to the right end of a menu bar
 
 struct MenuTemplate {
     struct Item {

@@ -6,6 +6,7 @@
 
 #include "data/voices/voice_files.h"
 #include "platform/shell/help.h"
+#include "platform/resources/emulated_resources.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/installation.h"
 #include "tools/orvix/installation_data.h"
@@ -97,6 +98,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     };
     pc->media_ = install_media(m, std::move(media));
     pc->shell_ = &install_shell(m);
+    install_resources(m);
     if (!config.record_path.empty()) {
         pc->recorder_ = std::make_shared<SoundRecorder>();
         pc->media_.sound->record_into(pc->recorder_);

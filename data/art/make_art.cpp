@@ -1,0 +1,31 @@
+// orvix-art OUTDIR: draws the pictures resource scripts name and writes them as BMP and ICO files into
+// OUTDIR. Run at build time; the same build gives the same bytes.
+#include <cstdio>
+#include <string>
+
+#include "data/art/image_files.h"
+#include "data/art/test_art.h"
+
+int main(int argc, char** argv) {
+    using namespace orvix::art;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: orvix-art OUTDIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const Image lamp32 = test_lamp(32), lamp16 = test_lamp(16);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } files[] = {
+        {"test_panel.bmp", bmp_8bit(test_panel())},
+        {"test_lamp.ico", ico_file({{&lamp32, 8}, {&lamp16, 4}})},
+    };
+    for (const auto& f : files) {
+        if (!write_file(dir + "/" + f.name, f.bytes)) {
+            std::fprintf(stderr, "orvix-art: cannot write %s/%s\n", dir.c_str(), f.name);
+            return 1;
+        }
+    }
+    return 0;
+}

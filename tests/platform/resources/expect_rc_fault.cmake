@@ -1,0 +1,12 @@
+# Runs orvix-rc on a broken script: it must fail, name the file and line, and write no output.
+file(REMOVE "${OUT}")
+execute_process(COMMAND "${RC}" "${SCRIPT}" "${OUT}" --name broken RESULT_VARIABLE result ERROR_VARIABLE message)
+if(result EQUAL 0)
+  message(FATAL_ERROR "orvix-rc accepted a broken script")
+endif()
+if(NOT message MATCHES "broken.rc:4: expected a string in quotes but found 'missing'")
+  message(FATAL_ERROR "unexpected message: ${message}")
+endif()
+if(EXISTS "${OUT}")
+  message(FATAL_ERROR "orvix-rc wrote output for a broken script")
+endif()
