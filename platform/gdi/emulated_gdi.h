@@ -115,7 +115,7 @@ class EmulatedGdi final : public Gdi {
     int select_clip_rgn(Hdc hdc, Hrgn region) override;
     int get_clip_box(Hdc hdc, Rect* r) override;
 
-    Hicon create_icon_from_ico(std::span<const uint8_t> bytes, int width, int height) override;
+    Hicon create_icon_from_ico(std::span<const uint8_t> bytes, int width = 32, int height = 32) override;
     bool draw_icon(Hdc hdc, int x, int y, Hicon icon) override;
     bool draw_icon_ex(Hdc hdc, int x, int y, Hicon icon, int width, int height, uint32_t step,
                       Hbrush flicker_free, uint32_t flags) override;

@@ -35,10 +35,11 @@ std::vector<Span> sample_map(int dst, int src, bool combine, bool flip) {
     return map;
 }
 
+// A negative extent runs back from the origin pixel: (2, -3) covers pixels 2, 1, 0.
 Rect normalise(int x, int y, int w, int h, bool* flip_x, bool* flip_y) {
     *flip_x = w < 0;
     *flip_y = h < 0;
-    return {w < 0 ? x + w : x, h < 0 ? y + h : y, w < 0 ? x : x + w, h < 0 ? y : y + h};
+    return {w < 0 ? x + w + 1 : x, h < 0 ? y + h + 1 : y, w < 0 ? x + 1 : x + w, h < 0 ? y + 1 : y + h};
 }
 
 // The colour table get_di_bits gives a bitmap of up to 8 bits a pixel that has none of its own.
