@@ -21,7 +21,7 @@ struct Picture {
 };
 
 Picture draw_desktop(Machine& machine);
-// A PNG file of the picture (uncompressed deflate blocks: simple, and fine for a plan).
+// A PNG file of the picture, written by the GDI's encoder.
 std::vector<uint8_t> encode_png(const Picture& picture);
 
 }  // namespace orvix

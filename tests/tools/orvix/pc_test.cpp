@@ -142,10 +142,8 @@ TEST(Snapshot, TheDesktopPlanShowsWindowsAndTheForegroundOne) {
     EXPECT_EQ(png[20] << 24 | png[21] << 16 | png[22] << 8 | png[23], 200);
     EXPECT_EQ(png[24], 8);
     EXPECT_EQ(png[25], 2);
-    // The stored image: one filter byte and three bytes a pixel for every row, in blocks of at most 65535.
-    const size_t raw = 200 * (1 + 320 * 3);
-    const size_t blocks = (raw + 65534) / 65535;
-    EXPECT_EQ(png.size(), 8 + 25 + (12 + 2 + blocks * 5 + raw + 4) + 12);
+    // The image data is compressed: a flat plan takes a small fraction of its raw rows.
+    EXPECT_LT(png.size(), static_cast<size_t>(200 * (1 + 320 * 3)) / 4);
 }
 
 }  // namespace
