@@ -88,6 +88,9 @@ drive::Aspi& Machine::aspi() {
 Resources& Machine::resources() {
     return device(devices_.resources);
 }
+Gdi& Machine::gdi() {
+    return device(devices_.gdi);
+}
 
 void Machine::add_program(Program program) {
     std::string key = to_lower(program.exe_name);

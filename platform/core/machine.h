@@ -146,6 +146,8 @@ class Machine final : public System,
         std::function<void(Hwnd hwnd, uintptr_t hdc, uintptr_t background)> erase;
         // Draws the frame, caption and menu bar.
         std::function<void(Hwnd hwnd)> paint_nonclient;
+        // A top-level window is gone: its picture can go too.
+        std::function<void(Hwnd hwnd)> forget_window;
     };
     void set_paint_backend(PaintBackend backend) { paint_backend_ = std::move(backend); }
 
@@ -201,6 +203,7 @@ class Machine final : public System,
         return *devices_.shell;
     }
     Resources& resources() override;
+    Gdi& gdi() override;
     void observe(std::string_view kind, std::string_view fields) override { record(kind, fields); }
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
@@ -215,6 +218,7 @@ class Machine final : public System,
         drive::Aspi* aspi = nullptr;
         Shell* shell = nullptr;
         Resources* resources = nullptr;
+        Gdi* gdi = nullptr;
     };
     Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
@@ -301,6 +305,7 @@ class Machine final : public System,
     uintptr_t set_cursor(uintptr_t cursor) override;
     uintptr_t get_cursor() const override { return cursor_shape_; }
     uintptr_t system_cursor(uint16_t idc) const override;
+    uintptr_t get_class_long_ptr(Hwnd hwnd, int index) const override;
     bool set_menu_handle(Hwnd hwnd, uintptr_t menu) override;
     uintptr_t get_menu_handle(Hwnd hwnd) const override;
     bool invalidate_rect(Hwnd hwnd, const Rect* rect, bool erase) override;

@@ -75,6 +75,12 @@ inline constexpr int GWL_USERDATA = -21;
 inline constexpr int GWL_ID = -12;
 inline constexpr int GWL_STYLE = -16;
 inline constexpr int GWL_EXSTYLE = -20;
+// get_class_long_ptr.
+inline constexpr int GCLP_HBRBACKGROUND = -10;
+inline constexpr int GCLP_HCURSOR = -12;
+inline constexpr int GCLP_HICON = -14;
+inline constexpr int GCL_STYLE = -26;
+inline constexpr int GCLP_HICONSM = -34;
 
 // GetWindowPlacement / SetWindowPlacement.
 struct WindowPlacement {
@@ -209,6 +215,9 @@ class Windows {
     virtual uintptr_t get_cursor() const = 0;
     virtual uintptr_t system_cursor(uint16_t idc) const = 0;
 
+    // What the window's class gave it (GCL_STYLE, GCLP_HBRBACKGROUND, GCLP_HCURSOR, GCLP_HICON, GCLP_HICONSM).
+    virtual uintptr_t get_class_long_ptr(Hwnd hwnd, int index) const = 0;
+
     // --- A window's menu bar (a menu handle of the shell; 0 for none).
     virtual bool set_menu_handle(Hwnd hwnd, uintptr_t menu) = 0;
     virtual uintptr_t get_menu_handle(Hwnd hwnd) const = 0;
@@ -329,6 +338,7 @@ class Sound;
 class Input;
 class Shell;
 class Resources;
+class Gdi;
 namespace drive {
 class Aspi;
 }
@@ -356,6 +366,8 @@ class System {
     virtual Shell& shell() = 0;
     // The modules' resources (strings, dialogs, menus, bitmaps, version information): platform/resources.
     virtual Resources& resources() = 0;
+    // Drawing: device contexts, bitmaps, pens, brushes, fonts, palettes, icons (platform/gdi).
+    virtual Gdi& gdi() = 0;
     // Reports an effect a person at the PC would notice (an event delivered, a monitor line) to the emulated
     // PC's transcript. This is the emulator's instrumentation: it changes nothing a program can see.
     virtual void observe(std::string_view kind, std::string_view fields) = 0;

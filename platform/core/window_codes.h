@@ -52,7 +52,15 @@ inline constexpr uint32_t WM_PARENTNOTIFY = 0x0210;
 inline constexpr uint32_t WM_CAPTURECHANGED = 0x0215;
 inline constexpr uint32_t WM_ENTERSIZEMOVE = 0x0231;
 inline constexpr uint32_t WM_EXITSIZEMOVE = 0x0232;
+inline constexpr uint32_t WM_CTLCOLORMSGBOX = 0x0132;
+inline constexpr uint32_t WM_CTLCOLOREDIT = 0x0133;
+inline constexpr uint32_t WM_CTLCOLORLISTBOX = 0x0134;
+inline constexpr uint32_t WM_CTLCOLORBTN = 0x0135;
+inline constexpr uint32_t WM_CTLCOLORDLG = 0x0136;
+inline constexpr uint32_t WM_CTLCOLORSCROLLBAR = 0x0137;
+inline constexpr uint32_t WM_CTLCOLORSTATIC = 0x0138;
 inline constexpr uint32_t WM_QUERYNEWPALETTE = 0x030F;
+inline constexpr uint32_t WM_PALETTEISCHANGING = 0x0310;
 inline constexpr uint32_t WM_PALETTECHANGED = 0x0311;
 
 // WM_SIZE kinds.

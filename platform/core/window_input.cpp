@@ -147,6 +147,25 @@ uintptr_t Machine::system_cursor(uint16_t idc) const {
     return kSystemCursorBase + idc;
 }
 
+uintptr_t Machine::get_class_long_ptr(Hwnd hwnd, int index) const {
+    const Window* w = window(hwnd);
+    if (!w) return 0;
+    switch (index) {
+        case GCL_STYLE:
+            return w->window_class.style;
+        case GCLP_HBRBACKGROUND:
+            return w->window_class.background;
+        case GCLP_HCURSOR:
+            return w->window_class.cursor;
+        case GCLP_HICON:
+            return w->window_class.icon;
+        case GCLP_HICONSM:
+            return w->window_class.icon_small ? w->window_class.icon_small : w->window_class.icon;
+        default:
+            return 0;
+    }
+}
+
 bool Machine::set_menu_handle(Hwnd hwnd, uintptr_t menu) {
     Window* w = window(hwnd);
     if (!w || w->parent) return false;

@@ -120,6 +120,7 @@ void Machine::remove_window_record(Hwnd hwnd) {
     if (foreground_ == hwnd) foreground_ = 0;
     if (focus_ == hwnd) focus_ = 0;
     if (capture_ == hwnd) capture_ = 0;
+    if (!w->parent && paint_backend_.forget_window) paint_backend_.forget_window(hwnd);
     windows_.erase(hwnd);
 }
 
@@ -296,6 +297,8 @@ void Machine::activate(Hwnd hwnd) {
     }
     if (old_pid != new_pid) send_notify_message(hwnd, WM_ACTIVATEAPP, 1, 0);
     send_notify_message(hwnd, WM_ACTIVATE, WA_ACTIVE, static_cast<Lparam>(old));
+    // The window coming to the front may realise its palette.
+    send_notify_message(hwnd, WM_QUERYNEWPALETTE, 0, 0);
 }
 
 bool Machine::set_foreground_window(Hwnd hwnd) {

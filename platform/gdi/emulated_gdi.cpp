@@ -83,6 +83,11 @@ void Surface::blend(int x, int y, Pixel p, unsigned alpha) {
 
 EmulatedGdi::~EmulatedGdi() = default;
 
+Canvas* EmulatedGdi::window_canvas(Hwnd top_level) {
+    auto it = windows_.find(top_level);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
 const Canvas* EmulatedGdi::window_canvas(Hwnd top_level) const {
     auto it = windows_.find(top_level);
     return it == windows_.end() ? nullptr : &it->second;

@@ -23,6 +23,7 @@ class EmulatedGdi final : public Gdi {
 
     // Host side.
     const Canvas* window_canvas(Hwnd top_level) const;
+    Canvas* window_canvas(Hwnd top_level);
     void forget_window(Hwnd top_level);
     bool has_font_file() const { return glyphs_.has_font(); }
 

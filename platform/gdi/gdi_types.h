@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/core/types.h"
+#include "platform/core/window_codes.h"
 
 namespace orvix {
 
@@ -331,21 +332,7 @@ inline constexpr int kSysColorCount = 25;
 // The classic grey 3-D look.
 COLORREF get_sys_color(int index);
 
-// Painting and owner-draw messages.
-inline constexpr uint32_t WM_ERASEBKGND = 0x0014;
-inline constexpr uint32_t WM_DRAWITEM = 0x002B;
-inline constexpr uint32_t WM_MEASUREITEM = 0x002C;
-inline constexpr uint32_t WM_NCPAINT = 0x0085;
-inline constexpr uint32_t WM_CTLCOLORMSGBOX = 0x0132;
-inline constexpr uint32_t WM_CTLCOLOREDIT = 0x0133;
-inline constexpr uint32_t WM_CTLCOLORLISTBOX = 0x0134;
-inline constexpr uint32_t WM_CTLCOLORBTN = 0x0135;
-inline constexpr uint32_t WM_CTLCOLORDLG = 0x0136;
-inline constexpr uint32_t WM_CTLCOLORSCROLLBAR = 0x0137;
-inline constexpr uint32_t WM_CTLCOLORSTATIC = 0x0138;
-inline constexpr uint32_t WM_QUERYNEWPALETTE = 0x030F;
-inline constexpr uint32_t WM_PALETTEISCHANGING = 0x0310;
-inline constexpr uint32_t WM_PALETTECHANGED = 0x0311;
+// The painting, owner-draw and palette messages are the window manager's (platform/core/window_codes.h).
 
 inline constexpr uint32_t ODT_MENU = 1;
 inline constexpr uint32_t ODT_LISTBOX = 2;

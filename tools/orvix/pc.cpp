@@ -98,6 +98,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     };
     pc->media_ = install_media(m, std::move(media));
     pc->shell_ = &install_shell(m);
+    pc->desktop_ = &install_desktop(m, *pc->shell_);
     install_resources(m);
     if (!config.record_path.empty()) {
         pc->recorder_ = std::make_shared<SoundRecorder>();

@@ -15,6 +15,7 @@
 #include "platform/drive/aspi.h"
 #include "platform/drive/cd_drive.h"
 #include "platform/media/media.h"
+#include "platform/desktop/desktop.h"
 #include "platform/shell/emulated_shell.h"
 #include "platform/storage/machine_storage.h"
 #include "tools/orvix/drive_bay.h"
@@ -41,6 +42,7 @@ class Pc {
     Machine& machine() { return *machine_; }
     Media& media() { return media_; }
     EmulatedShell& shell() { return *shell_; }
+    Desktop& desktop() { return *desktop_; }
     MachineStorage& storage() { return *storage_; }
     DriveBay& bay() { return *bay_; }
     // Writes the recording of the run, if one was asked for; false when the file cannot be written.
@@ -55,6 +57,7 @@ class Pc {
     std::unique_ptr<Machine> machine_;
     Media media_;
     EmulatedShell* shell_ = nullptr;  // kept by the machine
+    Desktop* desktop_ = nullptr;      // kept by the machine
     std::unique_ptr<DriveBay> bay_;
     std::shared_ptr<SoundRecorder> recorder_;
 };

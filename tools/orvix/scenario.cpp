@@ -15,7 +15,6 @@
 #include "platform/storage/reg_lines.h"
 #include "service/shared_block.h"
 #include "tools/orvix/pc.h"
-#include "tools/orvix/snapshot.h"
 
 namespace orvix {
 
@@ -354,7 +353,7 @@ struct Scenario::State {
         const std::string& path = l.args[0];
         if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0)
             return "snapshot needs a file name ending in .png";
-        const auto png = encode_png(draw_desktop(*machine));
+        const auto png = pc->desktop().snapshot_png();
         std::ofstream file(host_path(path), std::ios::binary);
         file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!file) return "snapshot: cannot write " + path;
