@@ -59,14 +59,17 @@ std::optional<WindowDcTarget> resolve(const Machine& machine, Hwnd hwnd, bool cl
 Desktop::Desktop(Machine& machine, EmulatedGdi& gdi, EmulatedShell& shell)
     : machine_(machine), gdi_(gdi), shell_(shell) {
     Machine::PaintBackend backend;
-    backend.get_dc = [this](Hwnd hwnd, bool client) { return client ? gdi_.get_dc(hwnd) : gdi_.get_window_dc(hwnd); };
+    backend.get_dc = [this](Hwnd hwnd, bool client) {
+        return client ? gdi_.get_dc(hwnd) : gdi_.get_window_dc(hwnd);
+    };
     backend.release_dc = [this](Hwnd hwnd, uintptr_t hdc) { gdi_.release_dc(hwnd, hdc); };
     backend.erase = [this](Hwnd, uintptr_t hdc, uintptr_t background) {
         Rect box;
         gdi_.get_clip_box(hdc, &box);
         // A class background below COLOR_ENDCOLORS + 1 is a system colour index plus one.
-        const Hbrush brush = background <= kSysColorCount ? gdi_.get_sys_color_brush(static_cast<int>(background) - 1)
-                                                           : static_cast<Hbrush>(background);
+        const Hbrush brush = background <= kSysColorCount
+                                 ? gdi_.get_sys_color_brush(static_cast<int>(background) - 1)
+                                 : static_cast<Hbrush>(background);
         gdi_.fill_rect(hdc, box, brush);
     };
     backend.paint_nonclient = [this](Hwnd hwnd) { paint_nonclient(hwnd); };

@@ -74,12 +74,14 @@ void Desktop::draw_menu_bar(uintptr_t hdc, Hwnd hwnd, const Rect& bar) {
     gdi_.set_bk_mode(hdc, TRANSPARENT);
     int x = bar.left + 3;
     for (int i = 0; i < count; ++i) {
-        const std::string text = shell_.get_menu_string(menu, static_cast<uint32_t>(i), MF_BYPOSITION).value_or("");
+        const std::string text =
+            shell_.get_menu_string(menu, static_cast<uint32_t>(i), MF_BYPOSITION).value_or("");
         const uint32_t state = shell_.get_menu_state(menu, static_cast<uint32_t>(i), MF_BYPOSITION);
         Rect measure{0, 0, 0, 0};
         gdi_.draw_text(hdc, text, &measure, DT_SINGLELINE | DT_CALCRECT);
         Rect item{x, bar.top, x + measure.right + 14, bar.bottom};
-        gdi_.set_text_color(hdc, get_sys_color(state & (MF_GRAYED | MF_DISABLED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+        gdi_.set_text_color(
+            hdc, get_sys_color(state & (MF_GRAYED | MF_DISABLED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
         gdi_.draw_text(hdc, text, &item, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         x = item.right;
     }
@@ -117,7 +119,8 @@ void Desktop::paint_nonclient(Hwnd hwnd) {
         Rect bar = c.bar;
         bar.bottom -= 1;  // a face-coloured line parts caption and what lies below
         gdi_.fill_rect(hdc, c.bar, gdi_.get_sys_color_brush(COLOR_BTNFACE));
-        gdi_.fill_rect(hdc, bar, gdi_.get_sys_color_brush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        gdi_.fill_rect(hdc, bar,
+                       gdi_.get_sys_color_brush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         int text_left = c.bar.left + 3;
         if (!is_empty(c.system_menu)) {
             Hicon icon = static_cast<Hicon>(w.get_class_long_ptr(hwnd, GCLP_HICONSM));
@@ -144,11 +147,14 @@ void Desktop::paint_nonclient(Hwnd hwnd) {
         if (!is_empty(c.close)) draw_caption_button(hdc, c.close, kGlyphClose);
     }
 
-    if (n.menu) draw_menu_bar(hdc, hwnd, {n.frame, n.frame + n.caption, all.right - n.frame, n.frame + n.caption + n.menu});
+    if (n.menu)
+        draw_menu_bar(hdc, hwnd,
+                      {n.frame, n.frame + n.caption, all.right - n.frame, n.frame + n.caption + n.menu});
 
     // The client edge, sunken around the client area.
     if (n.edge) {
-        Rect edge{n.left - n.edge, n.top - n.edge, all.right - n.right + n.edge, all.bottom - n.bottom + n.edge};
+        Rect edge{n.left - n.edge, n.top - n.edge, all.right - n.right + n.edge,
+                  all.bottom - n.bottom + n.edge};
         gdi_.draw_edge(hdc, &edge, n.edge >= 2 ? EDGE_SUNKEN : BDR_SUNKENOUTER, BF_RECT);
     }
     gdi_.release_dc(hwnd, hdc);

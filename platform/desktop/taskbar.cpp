@@ -37,7 +37,8 @@ void Desktop::draw_task_bar(uintptr_t hdc) {
     const Rect bar{0, config.screen_height - kTaskBarHeight, config.screen_width, config.screen_height};
     gdi_.fill_rect(hdc, bar, gdi_.get_sys_color_brush(COLOR_BTNFACE));
     gdi_.fill_rect(hdc, {bar.left, bar.top, bar.right, bar.top + 1}, gdi_.get_sys_color_brush(COLOR_3DLIGHT));
-    gdi_.fill_rect(hdc, {bar.left, bar.top + 1, bar.right, bar.top + 2}, gdi_.get_sys_color_brush(COLOR_BTNHIGHLIGHT));
+    gdi_.fill_rect(hdc, {bar.left, bar.top + 1, bar.right, bar.top + 2},
+                   gdi_.get_sys_color_brush(COLOR_BTNHIGHLIGHT));
     const int top = bar.top + (kTaskBarHeight - kButtonHeight) / 2 + 1;
     gdi_.set_bk_mode(hdc, TRANSPARENT);
 
@@ -86,7 +87,8 @@ void Desktop::draw_task_bar(uintptr_t hdc) {
         }
         Rect text{text_left, button.top, button.right - 4, button.bottom};
         gdi_.select_object(hdc, pressed ? caption_font_ : gdi_.get_stock_object(DEFAULT_GUI_FONT));
-        gdi_.draw_text(hdc, w.get_window_text(h), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        gdi_.draw_text(hdc, w.get_window_text(h), &text,
+                       DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         x = button.right + 3;
     }
     gdi_.select_object(hdc, old_font);

@@ -25,6 +25,12 @@ class EmulatedResources final : public Resources {
     // any module with the file's path.
     void set_file_version(std::string_view path, VersionInfo info);
 
+    uintptr_t load_bitmap(ModuleHandle module, const ResourceId& name) override;
+    uintptr_t load_icon(ModuleHandle module, const ResourceId& name, int size) override;
+    uintptr_t load_cursor(ModuleHandle module, const ResourceId& name) override;
+    uint32_t load_menu(ModuleHandle module, const ResourceId& name) override;
+    uint32_t load_accelerators(ModuleHandle module, const ResourceId& name) override;
+
     ResourceHandle find_resource(ModuleHandle module, const ResourceId& name, uint16_t type) override;
     ResourceData load_resource(ModuleHandle module, ResourceHandle resource) override;
     const void* lock_resource(ResourceData data) override;

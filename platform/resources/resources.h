@@ -66,6 +66,15 @@ class Resources {
     virtual const std::vector<uint8_t>* cursor_bits(ModuleHandle module, const ResourceId& name) = 0;
 
     // The buffer size get_file_version_info needs for the file, 0 when the file has no version information.
+    // Handles made from resources: a bitmap (the drawing layer's, from a packed DIB), an icon or a cursor, a
+    // menu (the shell's), an accelerator table; 0 when the module has no such resource or it cannot be decoded.
+    // Module 0 with a system cursor id (IDC_ARROW…) gives the system's cursor.
+    virtual uintptr_t load_bitmap(ModuleHandle module, const ResourceId& name) = 0;
+    virtual uintptr_t load_icon(ModuleHandle module, const ResourceId& name, int size = 32) = 0;
+    virtual uintptr_t load_cursor(ModuleHandle module, const ResourceId& name) = 0;
+    virtual uint32_t load_menu(ModuleHandle module, const ResourceId& name) = 0;
+    virtual uint32_t load_accelerators(ModuleHandle module, const ResourceId& name) = 0;
+
     virtual uint32_t get_file_version_info_size(std::string_view path) = 0;
     // Fills `buffer`; false without version information or when `size` is below the size above.
     virtual bool get_file_version_info(std::string_view path, uint32_t size, void* buffer) = 0;

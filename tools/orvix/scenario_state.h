@@ -1,0 +1,106 @@
+// The state of a running scenario, shared by the files that carry out its commands (private to orvix).
+//
+// scenario.cpp holds the language (splitting, the command table, expectations, the run); the commands that
+// set up and drive the machine are in scenario_machine.cpp, those a person does on the desktop in
+// scenario_desktop.cpp.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.h"
+#include "platform/drive/drive_models.h"
+#include "tools/orvix/pc.h"
+#include "tools/orvix/scenario.h"
+
+namespace orvix {
+
+// A number in decimal or 0x hex.
+bool parse_number(std::string_view text, uint64_t& value);
+// A signed number (coordinates).
+bool parse_int(std::string_view text, int& value);
+
+struct Scenario::State {
+    std::ostream& out;
+    std::ostream& err;
+    ScenarioOptions options;
+    PcConfig config;
+    std::unique_ptr<Pc> pc;
+    Machine* machine = nullptr;
+    bool stopped = false;
+    size_t cursor = 0;
+    bool expect_failed = false;
+    std::string file;
+    // The scenario file's folder: relative host paths in the scenario are taken from there, as in a script.
+    std::filesystem::path base_folder;
+    std::vector<std::string> empty_transcript;
+
+    State(std::ostream& o, std::ostream& e, ScenarioOptions opts) : out(o), err(e), options(std::move(opts)) {
+        config.record_path = options.record_path;
+        config.machine_folder = options.machine_folder;
+        config.voices_folder = options.voices_folder;
+    }
+
+    // A failed line: the reason, to be reported with file and line number.
+    using Outcome = std::optional<std::string>;
+    std::string host_path(const std::string& path) const;
+    const std::vector<std::string>& lines() const;
+    Outcome boot();
+
+    using Handler = Outcome (State::*)(const ScenarioLine&);
+    enum class Phase { setup, running, any };
+    struct Command {
+        Handler handler;
+        Phase phase;
+        size_t min_args;
+        size_t max_args;
+    };
+    static const std::map<std::string, Command>& commands();
+    Outcome execute(const ScenarioLine& line);
+    Outcome cmd_uptime(const ScenarioLine& l);
+    Outcome cmd_screen(const ScenarioLine& l);
+    static std::optional<char> drive_letter(const std::string& word);
+    Outcome cmd_drive(const ScenarioLine& l);
+    Outcome cmd_plaindrive(const ScenarioLine& l);
+    Outcome add_drive_config(drive::DriveConfig config);
+    static Outcome outcome(const Result<void, std::string>& r);
+    std::optional<uint32_t> hold_time(const ScenarioLine& l, size_t index);
+    Outcome cmd_disc(const ScenarioLine& l);
+    Outcome cmd_tray(const ScenarioLine& l);
+    Outcome cmd_remove(const ScenarioLine& l);
+    Outcome cmd_remote(const ScenarioLine& l);
+    Outcome cmd_panel(const ScenarioLine& l);
+    Outcome cmd_click(const ScenarioLine& l);
+    Outcome cmd_snapshot(const ScenarioLine& l);
+    Outcome cmd_key(const ScenarioLine& l);
+    Outcome cmd_mixer(const ScenarioLine& l);
+    Outcome cmd_mixerset(const ScenarioLine& l);
+    Outcome cmd_boot(const ScenarioLine&);
+    Outcome cmd_reg(const ScenarioLine& l);
+    Outcome cmd_regdel(const ScenarioLine& l);
+    Outcome cmd_file(const ScenarioLine& l);
+
+    // The service's state record, as the clients see it.
+    Outcome dump_state();
+    Outcome cmd_dump(const ScenarioLine& l);
+    Outcome cmd_run(const ScenarioLine& l);
+    Outcome cmd_wait(const ScenarioLine& l);
+    Outcome cmd_answer(const ScenarioLine& l);
+    void report_expect(const ScenarioLine& l, const std::string& what);
+    Outcome cmd_expect(const ScenarioLine& l);
+    Outcome cmd_expect_not(const ScenarioLine& l);
+    Outcome cmd_expect_count(const ScenarioLine& l);
+    Outcome cmd_mark(const ScenarioLine&);
+    Outcome cmd_quit(const ScenarioLine&);
+    int run(std::string_view text);
+
+    int fail(int number, const std::string& reason);
+};
+
+}  // namespace orvix
