@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "data/voices/voice_files.h"
-#include "platform/shell/help.h"
 #include "platform/resources/emulated_resources.h"
+#include "platform/shell/help.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/installation.h"
 #include "tools/orvix/installation_data.h"

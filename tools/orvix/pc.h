@@ -12,10 +12,10 @@
 
 #include "platform/core/machine.h"
 #include "platform/core/result.h"
+#include "platform/desktop/desktop.h"
 #include "platform/drive/aspi.h"
 #include "platform/drive/cd_drive.h"
 #include "platform/media/media.h"
-#include "platform/desktop/desktop.h"
 #include "platform/shell/emulated_shell.h"
 #include "platform/storage/machine_storage.h"
 #include "tools/orvix/drive_bay.h"

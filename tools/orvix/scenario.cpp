@@ -149,6 +149,11 @@ auto Scenario::State::commands() -> const std::map<std::string, Command>& {
         {"panel", {&State::cmd_panel, Phase::running, 2, 3}},
         {"mixerset", {&State::cmd_mixerset, Phase::running, 2, 2}},
         {"click", {&State::cmd_click, Phase::running, 3, 4}},
+        {"hover", {&State::cmd_hover, Phase::running, 3, 3}},
+        {"drag", {&State::cmd_drag, Phase::running, 5, 5}},
+        {"sysmenu", {&State::cmd_sysmenu, Phase::running, 2, 2}},
+        {"trayicon", {&State::cmd_trayicon, Phase::running, 2, 2}},
+        {"choose", {&State::cmd_choose, Phase::running, 1, SIZE_MAX}},
         {"snapshot", {&State::cmd_snapshot, Phase::running, 1, 1}},
         {"key", {&State::cmd_key, Phase::running, 2, 2}},
         {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},
@@ -189,8 +194,7 @@ auto Scenario::State::execute(const ScenarioLine& line) -> Outcome {
 
 auto Scenario::State::cmd_boot(const ScenarioLine&) -> Outcome {
     if (stopped) return "boot after quit: the PC is off";
-    if (machine) return "the PC is already running";
-    return boot();
+    return boot();  // nothing happens when the PC runs already
 }
 
 auto Scenario::State::report_expect(const ScenarioLine& l, const std::string& what) -> void {

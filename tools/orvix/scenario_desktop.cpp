@@ -4,7 +4,10 @@
 #include <fstream>
 
 #include "platform/core/machine.h"
+#include "platform/core/transcript.h"
+#include "platform/desktop/desktop.h"
 #include "platform/media/media.h"
+#include "platform/shell/emulated_shell.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/reg_lines.h"
 #include "service/shared_block.h"
@@ -17,13 +20,147 @@ auto Scenario::State::host_path(const std::string& path) const -> std::string {
     return p.is_relative() && !base_folder.empty() ? (base_folder / p).string() : path;
 }
 
+namespace {
+
+// A window of a scenario line: its title, or @PROGRAM.
+std::string no_window(const std::string& window) {
+    return window.starts_with("@") ? "no visible window of " + window.substr(1)
+                                   : "no visible window titled \"" + window + "\"";
+}
+
+// Coordinates in range for the pointer (client coordinates may be negative: the frame and caption).
+bool parse_coordinates(const std::vector<std::string>& args, size_t first, size_t count,
+                       std::vector<int>& out) {
+    out.assign(count, 0);
+    for (size_t i = 0; i < count; ++i)
+        if (!parse_int(args[first + i], out[i]) || out[i] < -32768 || out[i] > 32767) return false;
+    return true;
+}
+
+const char* show_state(Windows& w, Hwnd h) {
+    if (!w.is_window_visible(h)) return "hidden";
+    if (w.is_iconic(h)) return "minimized";
+    return w.is_zoomed(h) ? "maximized" : "visible";
+}
+
+}  // namespace
+
 auto Scenario::State::cmd_click(const ScenarioLine& l) -> Outcome {
-    uint64_t x = 0, y = 0;
-    if (!parse_number(l.args[1], x) || !parse_number(l.args[2], y) || x > 32767 || y > 32767)
-        return "click needs a window title and client coordinates X Y";
-    if (l.args.size() == 4 && l.args[3] != "double") return "click: the last word may only be double";
-    if (!machine->click_window(l.args[0], static_cast<int>(x), static_cast<int>(y), l.args.size() == 4))
-        return "click: no visible window titled \"" + l.args[0] + "\"";
+    std::vector<int> at;
+    if (!parse_coordinates(l.args, 1, 2, at)) return "click needs a window and client coordinates X Y";
+    const std::string how = l.args.size() == 4 ? l.args[3] : "";
+    if (!how.empty() && how != "double" && how != "right")
+        return "click: the last word may be double or right";
+    if (!machine->click_window(l.args[0], at[0], at[1], how == "double", how == "right"))
+        return "click: " + no_window(l.args[0]);
+    return std::nullopt;
+}
+
+auto Scenario::State::cmd_hover(const ScenarioLine& l) -> Outcome {
+    std::vector<int> at;
+    if (!parse_coordinates(l.args, 1, 2, at)) return "hover needs a window and client coordinates X Y";
+    if (!machine->hover_window(l.args[0], at[0], at[1])) return "hover: " + no_window(l.args[0]);
+    return std::nullopt;
+}
+
+auto Scenario::State::cmd_drag(const ScenarioLine& l) -> Outcome {
+    std::vector<int> at;
+    if (!parse_coordinates(l.args, 1, 4, at)) return "drag needs a window and client coordinates X1 Y1 X2 Y2";
+    if (!machine->drag_window(l.args[0], at[0], at[1], at[2], at[3])) return "drag: " + no_window(l.args[0]);
+    return std::nullopt;
+}
+
+auto Scenario::State::cmd_sysmenu(const ScenarioLine& l) -> Outcome {
+    static const std::map<std::string, uint32_t> kCommands = {{"close", SC_CLOSE},
+                                                              {"minimize", SC_MINIMIZE},
+                                                              {"restore", SC_RESTORE},
+                                                              {"maximize", SC_MAXIMIZE},
+                                                              {"move", SC_MOVE}};
+    auto command = kCommands.find(l.args[1]);
+    if (command == kCommands.end()) return "sysmenu needs close, minimize, restore, maximize or move";
+    const Hwnd hwnd = machine->find_top_level(l.args[0]);
+    if (!hwnd) return "sysmenu: " + no_window(l.args[0]);
+    pc->shell().choose_system_command(hwnd, command->second);
+    return std::nullopt;
+}
+
+auto Scenario::State::cmd_trayicon(const ScenarioLine& l) -> Outcome {
+    static const std::map<std::string, IconClick> kClicks = {{"click", IconClick::click},
+                                                             {"dblclick", IconClick::double_click},
+                                                             {"rclick", IconClick::right_click}};
+    auto click = kClicks.find(l.args[1]);
+    if (click == kClicks.end()) return "trayicon needs click, dblclick or rclick";
+    if (!pc->shell().click_icon(l.args[0], click->second))
+        return "trayicon: " + l.args[0] + " has no icon in the notification area";
+    return std::nullopt;
+}
+
+auto Scenario::State::cmd_choose(const ScenarioLine& l) -> Outcome {
+    std::string item, error;
+    if (!rest_argument(l.rest, 0, item, error)) return "choose: " + error;
+    auto choice = ItemChoice::parse(item);
+    if (!choice) return "choose needs an item's text, #ID or none";
+    if (!pc->shell().queue_choice(*choice)) return "choose: too many choices are waiting";
+    return std::nullopt;
+}
+
+// One `window` record per top-level window, back to front.
+auto Scenario::State::dump_windows() -> Outcome {
+    Windows& w = machine->windows();
+    std::map<Pid, std::string> names;
+    for (const auto& p : machine->processes().snapshot()) names[p.pid] = p.name;
+    std::vector<Hwnd> order = w.enum_windows();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const Hwnd h = *it;
+        Pid pid = 0;
+        w.get_window_thread_process_id(h, &pid);
+        const Rect r = w.get_window_rect(h);
+        std::string fields = (names.count(pid) ? names[pid] : std::string("system")) + " " +
+                             Transcript::quote(w.get_window_text(h)) + " " + w.get_class_name(h) + " " +
+                             show_state(w, h) + (w.is_window_enabled(h) ? " enabled" : " disabled");
+        if (w.is_topmost(h)) fields += " topmost";
+        if (w.get_foreground_window() == h) fields += " foreground";
+        fields += " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                  std::to_string(r.width()) + "," + std::to_string(r.height());
+        machine->record("window", fields);
+    }
+    return std::nullopt;
+}
+
+// One `control` record per child window of a top-level window, in creation order.
+auto Scenario::State::dump_window(const std::string& window) -> Outcome {
+    Windows& w = machine->windows();
+    const Hwnd top = machine->find_top_level(window);
+    if (!top) return "dump window: " + no_window(window);
+    for (Hwnd c : w.enum_child_windows(top)) {
+        const Rect r = w.get_window_rect(c);
+        std::string fields = std::to_string(w.get_window_long(c, GWL_ID)) + " " + w.get_class_name(c) + " " +
+                             Transcript::quote(w.get_window_text(c)) + " " +
+                             (w.is_window_visible(c) ? "visible" : "hidden") +
+                             (w.is_window_enabled(c) ? " enabled" : " disabled");
+        if (w.get_focus() == c) fields += " focus";
+        Point corner{r.left, r.top};  // in the window's client coordinates
+        w.screen_to_client(top, &corner);
+        fields += " " + std::to_string(corner.x) + "," + std::to_string(corner.y) + "," +
+                  std::to_string(r.width()) + "," + std::to_string(r.height());
+        machine->record("control", fields);
+    }
+    return std::nullopt;
+}
+
+// One `line` record per line of a text file of the emulated PC.
+auto Scenario::State::dump_file(const std::string& path) -> Outcome {
+    auto text = read_file(pc->storage().files(), path, "C:\\");
+    if (!text) return "dump file: cannot read " + path;
+    size_t begin = 0;
+    while (begin < text->size()) {
+        size_t end = text->find('\n', begin);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        machine->record("line", Transcript::quote(path) + " " + Transcript::quote(line));
+        begin = end + 1;
+    }
     return std::nullopt;
 }
 
@@ -42,9 +179,8 @@ auto Scenario::State::cmd_key(const ScenarioLine& l) -> Outcome {
     uint64_t vk = 0;
     const std::string hex = "0x" + l.args[1];
     if (!parse_number(hex, vk) || vk == 0 || vk > 0xFF)
-        return "key needs a window title and a hex virtual-key code";
-    if (!machine->key_to_window(l.args[0], static_cast<uint8_t>(vk)))
-        return "key: no visible window titled \"" + l.args[0] + "\"";
+        return "key needs a window and a hex virtual-key code";
+    if (!machine->key_to_window(l.args[0], static_cast<uint8_t>(vk))) return "key: " + no_window(l.args[0]);
     return std::nullopt;
 }
 

@@ -210,7 +210,11 @@ auto Scenario::State::dump_state() -> Outcome {
 
 auto Scenario::State::cmd_dump(const ScenarioLine& l) -> Outcome {
     if (l.args[0] == "state" && l.args.size() == 1) return dump_state();
-    if (l.args[0] != "registry" || l.args.size() != 2) return "dump knows registry PATH and state";
+    if (l.args[0] == "windows" && l.args.size() == 1) return dump_windows();
+    if (l.args[0] == "window" && l.args.size() == 2) return dump_window(l.args[1]);
+    if (l.args[0] == "file" && l.args.size() == 2) return dump_file(l.args[1]);
+    if (l.args[0] != "registry" || l.args.size() != 2)
+        return "dump knows registry PATH, state, windows, window WINDOW and file PATH";
     auto lines = dump_registry(pc->storage().registry(), l.args[1]);
     if (!lines) return "dump registry: " + lines.error();
     for (const auto& line : *lines) machine->record("reg", line);

@@ -77,6 +77,14 @@ struct Scenario::State {
     Outcome cmd_remote(const ScenarioLine& l);
     Outcome cmd_panel(const ScenarioLine& l);
     Outcome cmd_click(const ScenarioLine& l);
+    Outcome cmd_hover(const ScenarioLine& l);
+    Outcome cmd_drag(const ScenarioLine& l);
+    Outcome cmd_sysmenu(const ScenarioLine& l);
+    Outcome cmd_trayicon(const ScenarioLine& l);
+    Outcome cmd_choose(const ScenarioLine& l);
+    Outcome dump_windows();
+    Outcome dump_window(const std::string& window);
+    Outcome dump_file(const std::string& path);
     Outcome cmd_snapshot(const ScenarioLine& l);
     Outcome cmd_key(const ScenarioLine& l);
     Outcome cmd_mixer(const ScenarioLine& l);

@@ -1,0 +1,97 @@
+// The desktop: a test program's tray icon, menu and painted bitmap through a whole scenario, and the
+// composed screen's pixels.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/machine.h"
+#include "platform/desktop/desktop.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/storage/file_system.h"
+#include "tests/platform/desktop/tray_demo.h"
+#include "tools/orvix/pc.h"
+#include "tools/orvix/scenario.h"
+
+namespace orvix {
+namespace {
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(TrayDemo, IconMenuAndPictureThroughAScenario) {
+    // The scenario, with a snapshot at its end into the build folder for a person to look at.
+    const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/tray_demo.png";
+    const std::string text =
+        read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/tray_demo.scn") + "snapshot \"" + snapshot + "\"\n";
+    std::ostringstream out, err;
+    ScenarioOptions options;
+    options.install = add_tray_demo;
+    Scenario scenario(out, err, options);
+    ASSERT_EQ(scenario.run_text("tray_demo.scn", text), 0) << err.str() << out.str();
+    EXPECT_GT(read_text(snapshot).size(), 1000u);
+    // At the end of the scenario the program is closed with the PC and takes its icon along.
+    EXPECT_NE(out.str().find("trayicon traydemo delete"), std::string::npos) << out.str();
+}
+
+// Boots a PC with the tray demo running, for looking at pixels.
+struct DemoPc {
+    std::unique_ptr<Pc> pc;
+    DemoPc() {
+        PcConfig config;
+        config.machine.screen_width = 640;
+        config.machine.screen_height = 480;
+        auto booted = Pc::boot(config);
+        EXPECT_TRUE(booted) << booted.error();
+        pc = std::move(*booted);
+        add_tray_demo(pc->machine());
+        pc->machine().run_task(
+            "install",
+            [] {
+                sys().files().create_directory("C:\\TEST", "C:\\");
+                write_file(sys().files(), "C:\\TEST\\TRAYDEMO.EXE", "C:\\", "x");
+            },
+            10);
+        pc->machine().shell_execute("C:\\TEST\\TRAYDEMO.EXE");
+        pc->machine().run_for(100);
+    }
+    Pixel at(int x, int y) { return pc->desktop().compose().pixel(x, y); }
+};
+
+Pixel sys_pixel(int index) {
+    const COLORREF c = get_sys_color(index);
+    return make_pixel(get_r_value(c), get_g_value(c), get_b_value(c));
+}
+
+TEST(Desktop, ComposesWindowsFramesAndTheTaskBar) {
+    DemoPc demo;
+    // The window is at 120,90 (360 × 240): frame, active caption, client area with the picture inset 8 px.
+    EXPECT_EQ(demo.at(5, 5), sys_pixel(COLOR_BACKGROUND));
+    EXPECT_EQ(demo.at(120 + 200, 90 + 12), sys_pixel(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(demo.at(120 + 4 + 3, 90 + 22 + 3), sys_pixel(COLOR_BTNFACE));      // the erased background
+    EXPECT_NE(demo.at(120 + 4 + 100, 90 + 22 + 100), sys_pixel(COLOR_BTNFACE));  // the bitmap
+    // The task bar along the bottom, the tray at its right with the program's icon in it.
+    EXPECT_EQ(demo.at(300, 480 - 14), sys_pixel(COLOR_BTNFACE));
+    // The tray box holds one icon and the clock: 68 px wide, 2 px from the right; the icon 4 px into it.
+    const int icon_left = 640 - 2 - 68 + 4;
+    bool icon_drawn = false;
+    for (int x = icon_left; x < icon_left + 16 && !icon_drawn; ++x)
+        for (int y = 480 - 22; y < 480 - 6; ++y)
+            icon_drawn = icon_drawn || demo.at(x, y) != sys_pixel(COLOR_BTNFACE);
+    EXPECT_TRUE(icon_drawn);
+    // Minimised, the window is only a button of the task bar.
+    demo.pc->machine().run_task(
+        "minimise",
+        [] { sys().windows().show_window(sys().windows().find_window("TrayDemoClass", {}), SW_MINIMIZE); },
+        10);
+    demo.pc->machine().run_for(10);
+    EXPECT_EQ(demo.at(120 + 200, 90 + 12), sys_pixel(COLOR_BACKGROUND));
+}
+
+}  // namespace
+}  // namespace orvix
