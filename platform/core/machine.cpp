@@ -298,6 +298,10 @@ const Program* Machine::program_of(ModuleHandle module) const {
 
 std::string Machine::get_module_file_name(ModuleHandle module) const {
     if (module == 0) module = get_module_handle("");
+    // The calling program is where it was started from (a copy on a disc, say), not only where it is
+    // installed.
+    if (const Process* p = current_process(); p && module != 0 && module == get_module_handle(""))
+        return p->exe_path;
     if (const Program* prog = program_of(module)) return prog->install_dir + "\\" + prog->exe_name;
     if (const Library* lib = library_of(module))
         return (lib->install_dir.empty() ? std::string("C:\\WINDOWS\\SYSTEM") : lib->install_dir) + "\\" +

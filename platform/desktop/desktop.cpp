@@ -75,6 +75,14 @@ Desktop::Desktop(Machine& machine, EmulatedGdi& gdi, EmulatedShell& shell)
     backend.paint_nonclient = [this](Hwnd hwnd) { paint_nonclient(hwnd); };
     backend.forget_window = [this](Hwnd hwnd) { gdi_.forget_window(hwnd); };
     machine_.set_paint_backend(std::move(backend));
+    // The foreground window realising its palette changes the system's: every other top-level window hears
+    // of it, as on a palette display.
+    gdi_.on_palette_realized([this](Hwnd top) {
+        Windows& w = machine_.windows();
+        if (top != w.get_foreground_window()) return;
+        for (Hwnd h : w.enum_windows())
+            if (h != top) w.send_notify_message(h, WM_PALETTECHANGED, top, 0);
+    });
     caption_font_ = gdi_.create_font(13, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Sans Serif");
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -26,6 +27,10 @@ class EmulatedGdi final : public Gdi {
     Canvas* window_canvas(Hwnd top_level);
     void forget_window(Hwnd top_level);
     bool has_font_file() const { return glyphs_.has_font(); }
+    // Told when a window's DC realises a palette (the window manager lets the other windows know).
+    void on_palette_realized(std::function<void(Hwnd top_level)> listener) {
+        palette_realized_ = std::move(listener);
+    }
 
     Hdc create_compatible_dc(Hdc hdc) override;
     bool delete_dc(Hdc hdc) override;
@@ -171,6 +176,7 @@ class EmulatedGdi final : public Gdi {
     void draw_icon_image(Surface& s, const IconImage& img, const Rect& dst, uint32_t flags);
 
     DcResolver resolver_;
+    std::function<void(Hwnd)> palette_realized_;
     int screen_width_;
     int screen_height_;
     std::map<Hwnd, Canvas> windows_;

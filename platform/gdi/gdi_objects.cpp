@@ -309,7 +309,9 @@ uint32_t EmulatedGdi::realize_palette(Hdc hdc) {
     Dc* d = dc(hdc);
     if (!d) return 0xFFFFFFFF;  // GDI_ERROR
     // A true-colour display: every entry maps straight to its colour.
-    return static_cast<uint32_t>(palette_of(*d).entries.size());
+    const auto mapped = static_cast<uint32_t>(palette_of(*d).entries.size());
+    if (d->top_level && mapped && palette_realized_) palette_realized_(d->top_level);
+    return mapped;
 }
 
 uint32_t EmulatedGdi::get_nearest_palette_index(Hpalette palette, COLORREF colour) {

@@ -25,6 +25,51 @@ struct PcFixture : ::testing::Test {
     }
 };
 
+TEST_F(PcFixture, CurrentFolderMustExistAndBareNamesStartFromIt) {
+    Machine& m = pc->machine();
+    // A disc's own setup program, started by its bare name from the disc's root.
+    ASSERT_TRUE(pc->bay().insert('E', "data"));
+    m.run_for(3000);
+    std::vector<std::string> got;
+    test::add_program(m, "PROBE.EXE", [&](const StartInfo&) {
+        Processes& p = sys().processes();
+        struct Case {
+            const char* folder;
+            bool ok;
+        };
+        for (const Case& c :
+             {Case{"C:\\NOWHERE", false}, Case{"C:\\TEST", true}, Case{"F:\\", false}, Case{"E:\\", true}}) {
+            const bool ok = p.set_current_directory(c.folder);
+            got.push_back(std::string(c.folder) + (ok ? " ok" : " refused") + (ok == c.ok ? "" : " (wrong)"));
+        }
+        EXPECT_EQ(p.get_current_directory(), "E:\\");
+        return 0;
+    });
+    m.shell_execute("C:\\TEST\\PROBE.EXE");
+    m.run_for(10);
+    EXPECT_EQ(got,
+              (std::vector<std::string>{"C:\\NOWHERE refused", "C:\\TEST ok", "F:\\ refused", "E:\\ ok"}));
+    // A bare name is found in the starting program's current folder first, else where it is installed.
+    std::vector<std::string> started_from;
+    test::add_program(m, "PROBE.EXE", [&](const StartInfo&) {
+        started_from.push_back(sys().modules().get_module_file_name(0));
+        return 0;
+    });
+    test::add_program(m, "LAUNCH.EXE", [&](const StartInfo&) {
+        for (const char* folder : {"C:\\DISC", "C:\\"}) {
+            sys().processes().set_current_directory(folder);
+            sys().processes().create_process("PROBE.EXE", SW_SHOWNORMAL);
+        }
+        return 0;
+    });
+    write_file(m.files(), "C:\\TEST\\LAUNCH.EXE", "C:\\", "");
+    m.files().create_directory("C:\\DISC", "C:\\");
+    write_file(m.files(), "C:\\DISC\\PROBE.EXE", "C:\\", "");
+    m.shell_execute("C:\\TEST\\LAUNCH.EXE");
+    m.run_for(10);
+    EXPECT_EQ(started_from, (std::vector<std::string>{"C:\\DISC\\PROBE.EXE", "C:\\TEST\\PROBE.EXE"}));
+}
+
 TEST_F(PcFixture, CdAudioPlaysTheDiscInTheDriveAndHearsTheTrayOpenedByHand) {
     Machine& m = pc->machine();
     ASSERT_TRUE(pc->bay().insert('E', "audio"));
@@ -101,4 +146,3 @@ TEST(Pc, ButtonFilesAreInstalledAndDriveLinesShapeTheMachine) {
 
 }  // namespace
 }  // namespace orvix
-
