@@ -151,7 +151,7 @@ std::vector<Pixel> rgb_table(const BITMAPINFO& info, int entries) {
 
 std::vector<uint16_t> index_table(const BITMAPINFO& info, int entries) {
     std::vector<uint16_t> t(static_cast<size_t>(std::clamp(entries, 0, 256)));
-    std::memcpy(t.data(), info.bmiColors, t.size() * sizeof(uint16_t));
+    if (!t.empty()) std::memcpy(t.data(), info.bmiColors, t.size() * sizeof(uint16_t));
     return t;
 }
 
