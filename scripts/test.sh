@@ -27,13 +27,16 @@ step() {
   fi
 }
 
+# Line tables are all the debug information failures need; full debug information costs a third of the build.
 build_ci() {
-  cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIX_WERROR=ON &&
+  cmake -S . -B build/ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVIX_WERROR=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" &&
     cmake --build build/ci -j "$jobs"
 }
 build_san() {
   CC=clang CXX=clang++ cmake -S . -B build/san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVIX_WERROR=ON \
-    -DORVIX_FUZZ=ON -DORVIX_BENCH=OFF &&
+    -DORVIX_FUZZ=ON -DORVIX_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only &&
     cmake --build build/san -j "$jobs"
 }
 san_tests() {

@@ -150,6 +150,8 @@ class Machine final : public System,
         std::function<void(Hwnd hwnd)> forget_window;
     };
     void set_paint_backend(PaintBackend backend) { paint_backend_ = std::move(backend); }
+    // Opens a window's menu bar on its own thread for a person's choice (the shell plugs it in).
+    void set_menu_bar_tracker(std::function<void(Hwnd)> tracker) { menu_bar_tracker_ = std::move(tracker); }
 
     // Whether the calling process is a media player whose MCI commands are transcribed.
     bool current_process_is_media_player() const;
@@ -469,6 +471,7 @@ class Machine final : public System,
     std::vector<std::function<void(Pid)>> exit_listeners_;
     Devices devices_;
     PaintBackend paint_backend_;
+    std::function<void(Hwnd)> menu_bar_tracker_;
 
     // Destroyed before the rest, while everything its threads may touch still exists.
     Scheduler scheduler_;

@@ -362,6 +362,10 @@ Lresult Machine::default_sys_command(Hwnd hwnd, Wparam command) {
         case SC_RESTORE:
             show_window(hwnd, SW_RESTORE);
             return 0;
+        case SC_MOUSEMENU:
+        case SC_KEYMENU:
+            if (menu_bar_tracker_ && get_menu_handle(hwnd)) menu_bar_tracker_(hwnd);
+            return 0;
         case SC_MOVE:
         case SC_SIZE:
             // The keyboard move or size loop: a person leaves it where it was.

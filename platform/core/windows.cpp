@@ -656,6 +656,7 @@ Lresult Machine::def_window_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) 
         case WM_NCLBUTTONDOWN:
             // The move loop of a drag by the caption (or by whatever answered HTCAPTION); caption buttons act
             // when they are let go.
+            if (static_cast<Lresult>(wp) == HTMENU) send_message(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU, lp);
             if (static_cast<Lresult>(wp) == HTCAPTION && caption_drag_.hwnd == hwnd) {
                 const CaptionDrag drag = caption_drag_;
                 caption_drag_ = {};

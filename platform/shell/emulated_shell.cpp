@@ -17,6 +17,8 @@ EmulatedShell::EmulatedShell(Machine& machine) : machine_(machine) {
 EmulatedShell& install_shell(Machine& machine) {
     auto shell = std::make_shared<EmulatedShell>(machine);
     machine.devices().shell = shell.get();
+    // A click on a window's menu bar opens it (the default procedure's SC_MOUSEMENU).
+    machine.set_menu_bar_tracker([s = shell.get()](Hwnd hwnd) { s->track_menu_bar(hwnd); });
     machine.keep(shell);
     return *shell;
 }

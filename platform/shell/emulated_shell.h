@@ -96,6 +96,8 @@ class EmulatedShell final : public Shell {
     // A person opens the window's menu bar and makes the next queued choice. False when the window has no
     // menu bar or a menu is open already.
     bool open_menu_bar(Hwnd hwnd);
+    // The same on the window's own thread: what the default procedure does when a person clicks the bar.
+    bool track_menu_bar(Hwnd hwnd);
     // A person picks `command` from the window's system menu. False when there is no such window or a menu
     // is open already.
     bool choose_system_command(Hwnd hwnd, uint32_t command);

@@ -113,6 +113,20 @@ Lresult EmulatedShell::track_popup_menu(Hmenu menu, uint32_t flags, int, int, Hw
     return 1;
 }
 
+bool EmulatedShell::track_menu_bar(Hwnd hwnd) {
+    forget_gone_windows();
+    Windows& win = machine_.windows();
+    const Hmenu menu = static_cast<Hmenu>(win.get_menu_handle(hwnd));
+    if (!menu || menu_open_) return false;
+    std::optional<MenuItem> chosen;
+    {
+        OpenMenu open(menu_open_);
+        chosen = run_menu(hwnd, menu, true, true, [this] { return look_while_open(); });
+    }
+    if (chosen && win.is_window(hwnd)) win.post_message(hwnd, WM_COMMAND, chosen->id, 0);
+    return true;
+}
+
 bool EmulatedShell::open_menu_bar(Hwnd hwnd) {
     forget_gone_windows();
     const Hmenu menu = machine_.windows().get_menu_handle(hwnd);

@@ -56,6 +56,8 @@ Lresult demo_proc(Demo& demo, Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_COMMAND:
             if ((wp & 0xFFFF) == ID_HELLO) w.set_window_text(hwnd, "Tray demo says hello");
             if ((wp & 0xFFFF) == ID_EXIT) w.destroy_window(hwnd);
+            if ((wp & 0xFFFF) == ID_HELP_CONTENTS && !shell.win_help(hwnd, "TRAYDEMO.HLP", HELP_CONTENTS, 0))
+                shell.message_beep(0);
             return 0;
         case WM_DESTROY: {
             NotifyIconData icon;
@@ -93,6 +95,7 @@ int tray_demo_main(const StartInfo&) {
     args.width = 360;
     args.height = 240;
     const Hwnd hwnd = w.create_window(args);
+    sys().shell().set_menu(hwnd, resources.load_menu(demo->module, IDM_BAR));
     char tip[64] = {};
     resources.load_string(demo->module, IDS_TIP, tip, sizeof tip);
     NotifyIconData icon;

@@ -6,3 +6,5 @@
 #define ID_HELLO 101
 #define ID_EXIT 102
 #define ID_GRAYED 103
+#define IDM_BAR 5
+#define ID_HELP_CONTENTS 104
