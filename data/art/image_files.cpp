@@ -3,6 +3,8 @@
 #include <cassert>
 #include <fstream>
 
+#include "platform/core/byte_writer.h"
+
 namespace orvix::art {
 
 const Rgb kStandardColours[16] = {
@@ -13,19 +15,7 @@ const Rgb kStandardColours[16] = {
 
 namespace {
 
-class Bytes {
-  public:
-    void u8(uint8_t v) { out.push_back(v); }
-    void u16(uint16_t v) {
-        u8(static_cast<uint8_t>(v));
-        u8(static_cast<uint8_t>(v >> 8));
-    }
-    void u32(uint32_t v) {
-        u16(static_cast<uint16_t>(v));
-        u16(static_cast<uint16_t>(v >> 16));
-    }
-    std::vector<uint8_t> out;
-};
+using Bytes = ByteWriter;
 
 size_t row_bytes(int width, int bits) {
     return ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;

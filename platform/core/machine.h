@@ -98,6 +98,9 @@ class Machine final : public System,
     // --- set-up ---
     void add_program(Program program);
     void add_library(Library library);
+    // A class every process can use (the system's controls: "Button", "Edit", …); a process's own class of
+    // the same name comes first.
+    void register_system_class(WindowClass wc);
     // Decides whether an executable file exists (storage plugs in here); without it every path exists.
     void set_executable_check(std::function<bool(const std::string& path)> check);
 
@@ -446,6 +449,7 @@ class Machine final : public System,
     std::array<uint8_t, 256> key_state_{};  // bit 7: down; bit 0: toggled
     std::map<uint32_t, int> time_periods_;  // multimedia timer resolutions asked for, with their counts
     std::map<std::pair<Pid, std::string>, WindowClass> classes_;  // (process, lower-case name)
+    std::map<std::string, WindowClass> system_classes_;            // by lower-case name
     std::map<std::string, uint32_t> registered_messages_;
     uint32_t next_registered_message_ = REGISTERED_MESSAGE_FIRST;
 

@@ -102,9 +102,17 @@ Result<ProcessInfo, uint32_t> Machine::create_process_with_arguments(std::string
                                                                      std::vector<std::string> args, int show,
                                                                      std::optional<std::string> current_dir) {
     // The transcript shows a readable command line; the child gets the arguments themselves.
-    std::string line = "\"" + std::string(exe) + "\"";
-    for (const auto& a : args)
-        line += " " + (a.find_first_of(" \"") == std::string::npos && !a.empty() ? a : "\"" + a + "\"");
+    auto quoted = [](std::string_view text) {
+        std::string q(1, '"');
+        q.append(text);
+        q.push_back('"');
+        return q;
+    };
+    std::string line = quoted(exe);
+    for (const auto& a : args) {
+        line.push_back(' ');
+        line.append(a.find_first_of(" \"") == std::string::npos && !a.empty() ? a : quoted(a));
+    }
     return start_process(line, std::move(args), show, std::move(current_dir));
 }
 

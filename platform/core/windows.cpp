@@ -36,6 +36,11 @@ bool Machine::register_class(const WindowClass& wc) {
     return true;
 }
 
+void Machine::register_system_class(WindowClass wc) {
+    const std::string key = to_lower(wc.name);
+    system_classes_[key] = std::move(wc);
+}
+
 bool Machine::unregister_class(std::string_view name) {
     Process* p = current_process();
     return classes_.erase({p ? p->pid : Pid{0}, to_lower(name)}) > 0;
@@ -45,18 +50,22 @@ Hwnd Machine::create_window(const CreateWindowArgs& args) {
     Thread* thread = scheduler_.current();
     Process* p = current_process();
     assert(thread && "windows belong to a thread");
-    auto cls = classes_.find({p ? p->pid : Pid{0}, to_lower(args.class_name)});
-    if (cls == classes_.end()) return 0;
+    const WindowClass* cls = nullptr;
+    if (auto own = classes_.find({p ? p->pid : Pid{0}, to_lower(args.class_name)}); own != classes_.end())
+        cls = &own->second;
+    else if (auto system = system_classes_.find(to_lower(args.class_name)); system != system_classes_.end())
+        cls = &system->second;
+    if (!cls) return 0;
     const bool child = (args.style & WS_CHILD) != 0;
     if (child && !window(args.parent)) return 0;
 
     auto w = std::make_unique<Window>();
     w->hwnd = next_hwnd_;
     next_hwnd_ += 4;
-    w->class_name = cls->second.name;
+    w->class_name = cls->name;
     w->title = args.title;
-    w->proc = cls->second.proc;
-    w->window_class = cls->second;
+    w->proc = cls->proc;
+    w->window_class = *cls;
     w->window_class.proc = nullptr;
     w->thread = thread;
     w->pid = p ? p->pid : 0;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/byte_writer.h"
+
 namespace orvix {
 
 namespace {
@@ -10,17 +12,8 @@ namespace {
 constexpr std::string_view kMagic = "ORVXRES";
 constexpr int kMaxMenuNesting = 16;
 
-class Writer {
+class Writer : public ByteWriter {
   public:
-    void u8(uint8_t v) { out.push_back(v); }
-    void u16(uint16_t v) {
-        u8(static_cast<uint8_t>(v));
-        u8(static_cast<uint8_t>(v >> 8));
-    }
-    void u32(uint32_t v) {
-        u16(static_cast<uint16_t>(v));
-        u16(static_cast<uint16_t>(v >> 16));
-    }
     void i32(int v) { u32(static_cast<uint32_t>(v)); }
     void count(size_t n) { u32(static_cast<uint32_t>(n)); }
     void bytes(std::span<const uint8_t> b) {
@@ -89,8 +82,6 @@ class Writer {
         count(v.translations.size());
         for (auto [language, code_page] : v.translations) u16(language), u16(code_page);
     }
-
-    std::vector<uint8_t> out;
 };
 
 // Reads with bounds; after the first fault every read answers zero values and `error` says where it was.
