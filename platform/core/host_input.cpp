@@ -91,9 +91,14 @@ void Machine::queue_pointer(const PointerTarget& t, uint32_t client_message, Wpa
 }
 
 bool Machine::click_window(std::string_view name, int x, int y, bool double_click, bool right) {
-    Activation active(this);
     const Hwnd top = find_top_level(name);
-    if (!top) return false;
+    return top && click_window(top, x, y, double_click, right);
+}
+
+bool Machine::click_window(Hwnd top, int x, int y, bool double_click, bool right) {
+    Activation active(this);
+    const Window* w = window(top);
+    if (!w || w->parent || !w->visible) return false;
     if (!window(top)->enabled) return true;  // a disabled window ignores the click
     set_foreground_window(top);
     const uint32_t down = right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
@@ -124,9 +129,14 @@ bool Machine::hover_window(std::string_view name, int x, int y) {
 }
 
 bool Machine::drag_window(std::string_view name, int x1, int y1, int x2, int y2) {
-    Activation active(this);
     const Hwnd top = find_top_level(name);
-    if (!top) return false;
+    return top && drag_window(top, x1, y1, x2, y2);
+}
+
+bool Machine::drag_window(Hwnd top, int x1, int y1, int x2, int y2) {
+    Activation active(this);
+    const Window* w = window(top);
+    if (!w || w->parent || !w->visible) return false;
     if (!window(top)->enabled) return true;
     set_foreground_window(top);
     auto press = pointer_target(top, {x1, y1}, WM_LBUTTONDOWN);
@@ -161,17 +171,25 @@ bool Machine::drag_window(std::string_view name, int x1, int y1, int x2, int y2)
 }
 
 bool Machine::key_to_window(std::string_view name, uint8_t vk) {
+    const Hwnd top = find_top_level(name);
+    return top && key_to_window(top, vk);
+}
+
+bool Machine::key_to_window(Hwnd top, uint8_t vk, bool shift) {
     Activation active(this);
-    const Hwnd target = find_top_level(name);
-    if (!target) return false;
-    if (!window(target)->enabled) return true;
-    set_foreground_window(target);
-    const Hwnd to = focus_ && window(focus_) ? focus_ : target;
+    const Window* target = window(top);
+    if (!target || target->parent || !target->visible) return false;
+    if (!target->enabled) return true;
+    set_foreground_window(top);
+    const Hwnd to = focus_ && window(focus_) ? focus_ : top;
     MessageQueue& q = *window(to)->thread->queue;
-    if (q.input.size() + 2 > kPostedQueueLimit)
+    if (q.input.size() + 4 > kPostedQueueLimit)
         return true;  // a full queue drops input, as the platform's does
-    q.input.push_back(Msg{to, WM_KEYDOWN, vk, 1, clock_.tick_count()});
-    q.input.push_back(Msg{to, WM_KEYUP, vk, static_cast<Lparam>(0xC0000001u), clock_.tick_count()});
+    const uint32_t now = clock_.tick_count();
+    if (shift) q.input.push_back(Msg{to, WM_KEYDOWN, VK_SHIFT, 1, now});
+    q.input.push_back(Msg{to, WM_KEYDOWN, vk, 1, now});
+    q.input.push_back(Msg{to, WM_KEYUP, vk, static_cast<Lparam>(0xC0000001u), now});
+    if (shift) q.input.push_back(Msg{to, WM_KEYUP, VK_SHIFT, static_cast<Lparam>(0xC0000001u), now});
     wake_for_messages(q);
     scheduler_.run_ready();
     return true;

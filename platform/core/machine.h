@@ -174,6 +174,11 @@ class Machine final : public System,
     bool key_to_window(std::string_view window, uint8_t vk);
     bool hover_window(std::string_view window, int x, int y);
     bool drag_window(std::string_view window, int x1, int y1, int x2, int y2);
+    // The same for a top-level window given by its handle (false when it is not a visible top-level window).
+    bool click_window(Hwnd top, int x, int y, bool double_click, bool right = false);
+    bool drag_window(Hwnd top, int x1, int y1, int x2, int y2);
+    // A key press, with Shift held around it when `shift` is set.
+    bool key_to_window(Hwnd top, uint8_t vk, bool shift = false);
 
     // Host side: a module's shared section as it is now, or null when no process has the module loaded.
     const void* find_shared_section(std::string_view module) const;
@@ -449,7 +454,7 @@ class Machine final : public System,
     std::array<uint8_t, 256> key_state_{};  // bit 7: down; bit 0: toggled
     std::map<uint32_t, int> time_periods_;  // multimedia timer resolutions asked for, with their counts
     std::map<std::pair<Pid, std::string>, WindowClass> classes_;  // (process, lower-case name)
-    std::map<std::string, WindowClass> system_classes_;            // by lower-case name
+    std::map<std::string, WindowClass> system_classes_;           // by lower-case name
     std::map<std::string, uint32_t> registered_messages_;
     uint32_t next_registered_message_ = REGISTERED_MESSAGE_FIRST;
 

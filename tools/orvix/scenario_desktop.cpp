@@ -20,13 +20,13 @@ auto Scenario::State::host_path(const std::string& path) const -> std::string {
     return p.is_relative() && !base_folder.empty() ? (base_folder / p).string() : path;
 }
 
-namespace {
-
 // A window of a scenario line: its title, or @PROGRAM.
-std::string no_window(const std::string& window) {
+std::string no_window_text(const std::string& window) {
     return window.starts_with("@") ? "no visible window of " + window.substr(1)
                                    : "no visible window titled \"" + window + "\"";
 }
+
+namespace {
 
 // Coordinates in range for the pointer (client coordinates may be negative: the frame and caption).
 bool parse_coordinates(const std::vector<std::string>& args, size_t first, size_t count,
@@ -52,21 +52,22 @@ auto Scenario::State::cmd_click(const ScenarioLine& l) -> Outcome {
     if (!how.empty() && how != "double" && how != "right")
         return "click: the last word may be double or right";
     if (!machine->click_window(l.args[0], at[0], at[1], how == "double", how == "right"))
-        return "click: " + no_window(l.args[0]);
+        return "click: " + no_window_text(l.args[0]);
     return std::nullopt;
 }
 
 auto Scenario::State::cmd_hover(const ScenarioLine& l) -> Outcome {
     std::vector<int> at;
     if (!parse_coordinates(l.args, 1, 2, at)) return "hover needs a window and client coordinates X Y";
-    if (!machine->hover_window(l.args[0], at[0], at[1])) return "hover: " + no_window(l.args[0]);
+    if (!machine->hover_window(l.args[0], at[0], at[1])) return "hover: " + no_window_text(l.args[0]);
     return std::nullopt;
 }
 
 auto Scenario::State::cmd_drag(const ScenarioLine& l) -> Outcome {
     std::vector<int> at;
     if (!parse_coordinates(l.args, 1, 4, at)) return "drag needs a window and client coordinates X1 Y1 X2 Y2";
-    if (!machine->drag_window(l.args[0], at[0], at[1], at[2], at[3])) return "drag: " + no_window(l.args[0]);
+    if (!machine->drag_window(l.args[0], at[0], at[1], at[2], at[3]))
+        return "drag: " + no_window_text(l.args[0]);
     return std::nullopt;
 }
 
@@ -79,7 +80,7 @@ auto Scenario::State::cmd_sysmenu(const ScenarioLine& l) -> Outcome {
     auto command = kCommands.find(l.args[1]);
     if (command == kCommands.end()) return "sysmenu needs close, minimize, restore, maximize or move";
     const Hwnd hwnd = machine->find_top_level(l.args[0]);
-    if (!hwnd) return "sysmenu: " + no_window(l.args[0]);
+    if (!hwnd) return "sysmenu: " + no_window_text(l.args[0]);
     pc->shell().choose_system_command(hwnd, command->second);
     return std::nullopt;
 }
@@ -131,7 +132,7 @@ auto Scenario::State::dump_windows() -> Outcome {
 auto Scenario::State::dump_window(const std::string& window) -> Outcome {
     Windows& w = machine->windows();
     const Hwnd top = machine->find_top_level(window);
-    if (!top) return "dump window: " + no_window(window);
+    if (!top) return "dump window: " + no_window_text(window);
     for (Hwnd c : w.enum_child_windows(top)) {
         const Rect r = w.get_window_rect(c);
         std::string fields = std::to_string(w.get_window_long(c, GWL_ID)) + " " + w.get_class_name(c) + " " +
@@ -180,7 +181,8 @@ auto Scenario::State::cmd_key(const ScenarioLine& l) -> Outcome {
     const std::string hex = "0x" + l.args[1];
     if (!parse_number(hex, vk) || vk == 0 || vk > 0xFF)
         return "key needs a window and a hex virtual-key code";
-    if (!machine->key_to_window(l.args[0], static_cast<uint8_t>(vk))) return "key: " + no_window(l.args[0]);
+    if (!machine->key_to_window(l.args[0], static_cast<uint8_t>(vk)))
+        return "key: " + no_window_text(l.args[0]);
     return std::nullopt;
 }
 

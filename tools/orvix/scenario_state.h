@@ -25,6 +25,8 @@ namespace orvix {
 bool parse_number(std::string_view text, uint64_t& value);
 // A signed number (coordinates).
 bool parse_int(std::string_view text, int& value);
+// What a command says when its window is not there: "no visible window titled …" or "… of PROGRAM".
+std::string no_window_text(const std::string& window);
 
 struct Scenario::State {
     std::ostream& out;
@@ -82,6 +84,16 @@ struct Scenario::State {
     Outcome cmd_sysmenu(const ScenarioLine& l);
     Outcome cmd_trayicon(const ScenarioLine& l);
     Outcome cmd_choose(const ScenarioLine& l);
+    Outcome cmd_press(const ScenarioLine& l);
+    Outcome cmd_check(const ScenarioLine& l);
+    Outcome cmd_type(const ScenarioLine& l);
+    Outcome cmd_select(const ScenarioLine& l);
+    // Controls: found by text or #ID; asked with a message sent from outside every program; clicked where a
+    // person would (a point of the control's client area).
+    Hwnd find_control(Hwnd top, const std::string& name);
+    Outcome control_of(const ScenarioLine& l, Hwnd* top, Hwnd* control);
+    Lresult ask(Hwnd control, uint32_t msg, Wparam wp, Lparam lp);
+    void click_in(Hwnd control, Point at, bool double_click);
     Outcome dump_windows();
     Outcome dump_window(const std::string& window);
     Outcome dump_file(const std::string& path);
