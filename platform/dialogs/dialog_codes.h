@@ -10,6 +10,10 @@
 
 namespace orvix {
 
+// What a dialog procedure answers: handled or not.
+inline constexpr intptr_t TRUE = 1;
+inline constexpr intptr_t FALSE = 0;
+
 // Dialog styles (DS_MODALFRAME is in window_codes.h).
 inline constexpr uint32_t DS_ABSALIGN = 0x0001;
 inline constexpr uint32_t DS_SYSMODAL = 0x0002;

@@ -110,8 +110,12 @@ bool EmulatedDialogs::end_dialog(Hwnd dlg, intptr_t result) {
     if (!s) return false;
     s->ended = true;
     s->result = result;
-    // A modeless dialog is only hidden; its program destroys it. A modal one goes when its loop ends.
-    if (!s->modal) machine_.windows().show_window(dlg, SW_HIDE);
+    // A modeless dialog is only hidden; its program destroys it. A modal one goes when its loop ends: the
+    // loop is woken in case it waits.
+    if (s->modal)
+        machine_.windows().post_message(dlg, WM_NULL, 0, 0);
+    else
+        machine_.windows().show_window(dlg, SW_HIDE);
     return true;
 }
 
@@ -175,8 +179,8 @@ Hwnd EmulatedDialogs::create_from_template(const DialogTemplate& tmpl, Hwnd owne
 Rect EmulatedDialogs::place_dialog(const DialogTemplate& tmpl, uint32_t style, uint32_t ex_style,
                                    Hwnd owner) {
     Windows& win = machine_.windows();
-    const Rect units{tmpl.x, tmpl.y, tmpl.x + tmpl.cx, tmpl.y + tmpl.cy};
-    const Rect px = dialog_units_to_pixels(units, kDialogBaseUnitX, kDialogBaseUnitY);
+    const Rect px =
+        template_rect_to_pixels(tmpl.x, tmpl.y, tmpl.cx, tmpl.cy, kDialogBaseUnitX, kDialogBaseUnitY);
     Rect frame{0, 0, px.width(), px.height()};
     win.adjust_window_rect_ex(&frame, style, false, ex_style);
     const bool child = (style & WS_CHILD) != 0;
@@ -202,8 +206,7 @@ Rect EmulatedDialogs::place_dialog(const DialogTemplate& tmpl, uint32_t style, u
 bool EmulatedDialogs::create_controls(Hwnd dlg, const DialogTemplate& tmpl, uintptr_t font) {
     Windows& win = machine_.windows();
     for (const DialogControl& c : tmpl.controls) {
-        const Rect r = dialog_units_to_pixels(Rect{c.x, c.y, c.x + c.cx, c.y + c.cy}, kDialogBaseUnitX,
-                                              kDialogBaseUnitY);
+        const Rect r = template_rect_to_pixels(c.x, c.y, c.cx, c.cy, kDialogBaseUnitX, kDialogBaseUnitY);
         CreateWindowArgs args;
         args.ex_style = c.ex_style | WS_EX_NOPARENTNOTIFY;
         args.class_name = class_name_of(c.class_name);

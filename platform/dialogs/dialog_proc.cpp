@@ -94,14 +94,12 @@ Lresult EmulatedDialogs::default_message(Hwnd dlg, uint32_t msg, Wparam wp, Lpar
             if (wp) announce(dlg);
             return win.def_window_proc(dlg, msg, wp, lp);
         case WM_DESTROY:
-            if (DialogState* s = state(dlg); s && s->announced) {
-                s->announced = false;
-                machine_.record("dialog",
-                                program_of(dlg) + " close " + Transcript::quote(win.get_window_text(dlg)));
-            }
-            return 0;
         case WM_NCDESTROY:
+            // The window manager may send only the first of the two; the state goes with whichever comes.
             if (DialogState* s = state(dlg)) {
+                if (s->announced)
+                    machine_.record(
+                        "dialog", program_of(dlg) + " close " + Transcript::quote(win.get_window_text(dlg)));
                 if (s->font && machine_.devices().gdi) machine_.gdi().delete_object(s->font);
                 dialogs_.erase(dlg);
             }

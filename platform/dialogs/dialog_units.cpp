@@ -20,6 +20,12 @@ Rect dialog_units_to_pixels(const Rect& units, int base_x, int base_y) {
                 mul_div(units.right, base_x, 4), mul_div(units.bottom, base_y, 8)};
 }
 
+Rect template_rect_to_pixels(int x, int y, int cx, int cy, int base_x, int base_y) {
+    const int left = mul_div(x, base_x, 4);
+    const int top = mul_div(y, base_y, 8);
+    return Rect{left, top, left + mul_div(cx, base_x, 4), top + mul_div(cy, base_y, 8)};
+}
+
 std::optional<uint32_t> parse_item_int(std::string_view text, bool is_signed) {
     size_t i = 0;
     const auto blank = [&] { return i < text.size() && (text[i] == ' ' || text[i] == '\t'); };
