@@ -92,6 +92,7 @@ void EmulatedDialogs::focus_control(Hwnd dlg, Hwnd ctl) {
     Windows& win = machine_.windows();
     if (!ctl || !win.is_child(dlg, ctl)) return;
     win.set_focus(ctl);
+    if (DialogState* s = state(dlg)) s->saved_focus = ctl;
     // Text tabbed into is selected whole, ready to be typed over.
     if (dlg_code(ctl, nullptr) & DLGC_HASSETSEL) win.send_message(ctl, EM_SETSEL, 0, -1);
 }
@@ -106,6 +107,9 @@ void EmulatedDialogs::command(Hwnd dlg, int id) {
 
 bool EmulatedDialogs::is_dialog_message(Hwnd dlg, Msg* msg) {
     Windows& win = machine_.windows();
+    // The focus is noted as it is used: when the dialog is deactivated it has gone already.
+    if (DialogState* s = state(dlg); s && win.is_child(dlg, win.get_focus()))
+        s->saved_focus = win.get_focus();
     if (!msg || !win.is_window(dlg) || (msg->hwnd != dlg && !win.is_child(dlg, msg->hwnd))) return false;
     const uint32_t m = msg->message;
     if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_SYSCHAR) {

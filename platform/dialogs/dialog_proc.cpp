@@ -79,7 +79,8 @@ Lresult EmulatedDialogs::default_message(Hwnd dlg, uint32_t msg, Wparam wp, Lpar
         }
         case WM_ACTIVATE:
             if ((wp & 0xFFFF) == WA_INACTIVE) {
-                // Keep the focus for when the dialog is active again.
+                // Keep the focus for when the dialog is active again (if it has not moved on already; else
+                // is_dialog_message noted it).
                 const Hwnd focus = win.get_focus();
                 if (DialogState* s = state(dlg); s && focus && win.is_child(dlg, focus))
                     s->saved_focus = focus;

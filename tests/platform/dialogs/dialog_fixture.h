@@ -18,6 +18,7 @@
 #include "platform/core/machine.h"
 #include "platform/dialogs/dialog_codes.h"
 #include "platform/dialogs/emulated_dialogs.h"
+#include "platform/resources/resources.h"
 #include "test_programs.h"
 
 namespace orvix::test {
@@ -70,6 +71,7 @@ class DialogTest : public ::testing::Test {
         std::vector<std::pair<int, Wparam>> restyled;  // BM_SETSTYLE: (control id, style)
         std::string typed;                             // characters the edit got
         int sets_selected = 0;                         // EM_SETSEL the edit got
+        std::map<Hwnd, Wparam> fonts;                  // WM_SETFONT each control got
     };
 
     static Lresult button_code(uint32_t style) {
@@ -96,6 +98,9 @@ class DialogTest : public ::testing::Test {
                             const auto style = static_cast<uint32_t>(w.get_window_long(h, GWL_STYLE));
                             const int id = static_cast<int>(w.get_window_long(h, GWL_ID));
                             switch (m) {
+                                case WM_SETFONT:
+                                    seen.fonts[h] = wp;
+                                    return 0;
                                 case WM_GETDLGCODE:
                                     return button_code(style);
                                 case BM_GETCHECK:
@@ -125,12 +130,15 @@ class DialogTest : public ::testing::Test {
                                                return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
                                            if (m == WM_CHAR) seen.typed += static_cast<char>(wp);
                                            if (m == EM_SETSEL) ++seen.sets_selected;
+                                           if (m == WM_SETFONT) seen.fonts[h] = wp;
                                            return sys().windows().def_window_proc(h, m, wp, lp);
                                        }});
-        win.register_class(WindowClass{"Static", [](Hwnd h, uint32_t m, Wparam wp, Lparam lp) -> Lresult {
-                                           if (m == WM_GETDLGCODE) return DLGC_STATIC;
-                                           return sys().windows().def_window_proc(h, m, wp, lp);
-                                       }});
+        win.register_class(
+            WindowClass{"Static", [test = this](Hwnd h, uint32_t m, Wparam wp, Lparam lp) -> Lresult {
+                            if (m == WM_GETDLGCODE) return DLGC_STATIC;
+                            if (m == WM_SETFONT) test->seen.fonts[h] = wp;
+                            return sys().windows().def_window_proc(h, m, wp, lp);
+                        }});
     }
 
     // Pick's procedure.
@@ -164,20 +172,30 @@ class DialogTest : public ::testing::Test {
         }
     }
 
-    // Starts APP.EXE, which shows Main and opens Pick over it at once.
-    void start_app(DialogTemplate tmpl = pick_template()) {
-        add_program(machine, "APP.EXE", [this, tmpl](const StartInfo&) {
-            register_stand_ins();
-            main = make_window("MainClass", "Main",
-                               proc_with([](Hwnd, uint32_t, Wparam, Lparam) { return -2; }));
-            sys().windows().move_window(main, 100, 100, 600, 400, false);
-            sys().windows().show_window(main, SW_SHOWNORMAL);
-            result = sys().dialogs().dialog_box_indirect_param(
-                tmpl, main,
-                [this](Hwnd h, uint32_t m, Wparam wp, Lparam lp) { return pick_proc(h, m, wp, lp); }, 0);
-            returned = true;
-            return message_loop();
-        });
+    // Starts APP.EXE, which shows Main and opens Pick over it at once: from the template given, or from its
+    // own resources as dialog number `resource` when the template is to be found there.
+    void start_app(DialogTemplate tmpl = pick_template(), int resource = 0) {
+        Program app{"APP.EXE", "APP", "C:\\TEST", {}, [this, tmpl, resource](const StartInfo&) {
+                        register_stand_ins();
+                        main = make_window("MainClass", "Main",
+                                           proc_with([](Hwnd, uint32_t, Wparam, Lparam) { return -2; }));
+                        sys().windows().move_window(main, 100, 100, 600, 400, false);
+                        sys().windows().show_window(main, SW_SHOWNORMAL);
+                        auto proc = [this](Hwnd h, uint32_t m, Wparam wp, Lparam lp) {
+                            return pick_proc(h, m, wp, lp);
+                        };
+                        Dialogs& d = sys().dialogs();
+                        result = resource ? d.dialog_box_param(0, resource, main, proc, 0)
+                                          : d.dialog_box_indirect_param(tmpl, main, proc, 0);
+                        returned = true;
+                        return message_loop();
+                    }};
+        if (resource) {
+            auto set = std::make_shared<ResourceSet>();
+            set->dialogs[static_cast<uint16_t>(resource)] = tmpl;
+            app.resources = set;
+        }
+        machine.add_program(std::move(app));
         machine.shell_execute("APP.EXE");
         machine.run_for(10);
     }

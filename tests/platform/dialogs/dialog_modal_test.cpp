@@ -157,3 +157,46 @@ TEST_F(DialogTest, OnlyTopLevelModelessDialogsAreRecordedAsTheyShowAndGo) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+TEST_F(DialogTest, AModelessDialogKeepsItsFocusedControlWhileAnotherWindowIsActive) {
+    add_program(machine, "APP.EXE", [this](const StartInfo&) {
+        register_stand_ins();
+        main = make_window("MainClass", "Main", proc_with([](Hwnd, uint32_t, Wparam, Lparam) { return -2; }));
+        sys().windows().move_window(main, 0, 0, 300, 200, false);
+        sys().windows().show_window(main, SW_SHOWNORMAL);
+        DialogTemplate t = pick_template();
+        t.x = 250;  // beside Main
+        sys().dialogs().create_dialog_indirect_param(
+            t, main, [this](Hwnd h, uint32_t m, Wparam wp, Lparam lp) { return pick_proc(h, m, wp, lp); }, 0);
+        Windows& win = sys().windows();
+        Msg msg;
+        while (win.get_message(&msg))
+            if (!sys().dialogs().is_dialog_message(pick, &msg)) {
+                win.translate_message(msg);
+                win.dispatch_message(msg);
+            }
+        return 0;
+    });
+    machine.shell_execute("APP.EXE");
+    machine.run_for(10);
+    ASSERT_NE(pick, 0u);
+    Windows& win = machine.windows();
+    EXPECT_TRUE(win.is_window_enabled(main)) << "a modeless dialog leaves its owner alone";
+    key(VK_TAB);
+    key(VK_TAB);
+    ASSERT_EQ(focus_id(), IDOK);
+    machine.click_window("Main", 20, 20, false);
+    machine.run_for(10);
+    ASSERT_EQ(win.get_foreground_window(), main);
+    EXPECT_NE(focus_id(), IDOK);
+    machine.click_window("Pick", 295, 3, false);  // on the dialog's face
+    machine.run_for(10);
+    EXPECT_EQ(win.get_foreground_window(), pick);
+    EXPECT_EQ(focus_id(), IDOK);
+}
+
+}  // namespace
+}  // namespace orvix::test
