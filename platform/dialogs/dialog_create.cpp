@@ -164,6 +164,10 @@ Hwnd EmulatedDialogs::create_from_template(const DialogTemplate& tmpl, Hwnd owne
         win.destroy_window(dlg);
         return 0;
     }
+    // The default button is the push button the template made the default.
+    for (Hwnd ctl : controls_of(dlg))
+        if (DialogState* s = state(dlg); s && !s->default_id && (dlg_code(ctl, nullptr) & DLGC_DEFPUSHBUTTON))
+            s->default_id = get_dlg_ctrl_id(ctl);
     const Hwnd first = get_next_dlg_tab_item(dlg, 0, false);
     if (win.send_message(dlg, WM_INITDIALOG, first, param) && first && win.is_window(first))
         focus_control(dlg, first);

@@ -92,9 +92,16 @@ void EmulatedDialogs::focus_control(Hwnd dlg, Hwnd ctl) {
     Windows& win = machine_.windows();
     if (!ctl || !win.is_child(dlg, ctl)) return;
     win.set_focus(ctl);
-    if (DialogState* s = state(dlg)) s->saved_focus = ctl;
+    DialogState* s = state(dlg);
+    if (s) s->saved_focus = ctl;
+    const Lresult code = dlg_code(ctl, nullptr);
     // Text tabbed into is selected whole, ready to be typed over.
-    if (dlg_code(ctl, nullptr) & DLGC_HASSETSEL) win.send_message(ctl, EM_SETSEL, 0, -1);
+    if (code & DLGC_HASSETSEL) win.send_message(ctl, EM_SETSEL, 0, -1);
+    // A focused push button is the one Enter presses, and looks it; elsewhere the dialog's default does.
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))
+        show_default_button(dlg, ctl);
+    else if (s)
+        show_default_button(dlg, s->default_id ? get_dlg_item(dlg, s->default_id) : 0);
 }
 
 void EmulatedDialogs::command(Hwnd dlg, int id) {

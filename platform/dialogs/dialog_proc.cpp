@@ -126,30 +126,27 @@ Lresult EmulatedDialogs::control_colour(uint32_t msg, Wparam hdc) {
 
 Lresult EmulatedDialogs::get_default_id(Hwnd dlg) {
     const DialogState* s = state(dlg);
-    int id = s ? s->default_id : 0;
-    if (!id) {
-        // No DM_SETDEFID yet: the push button that says it is the default.
-        for (Hwnd ctl : controls_of(dlg))
-            if (dlg_code(ctl, nullptr) & DLGC_DEFPUSHBUTTON) {
-                id = get_dlg_ctrl_id(ctl);
-                break;
-            }
-    }
+    const int id = s ? s->default_id : 0;
     return id ? static_cast<Lresult>((DC_HASDEFID << 16) | (id & 0xFFFF)) : 0;
 }
 
 void EmulatedDialogs::set_default_id(Hwnd dlg, int id) {
-    Windows& win = machine_.windows();
     DialogState* s = state(dlg);
     if (!s) return;
-    // The old default push button looks ordinary again; the new one gets the heavy border.
+    s->default_id = id;
+    show_default_button(dlg, get_dlg_item(dlg, id));
+}
+
+void EmulatedDialogs::show_default_button(Hwnd dlg, Hwnd button) {
+    Windows& win = machine_.windows();
+    // Only the one push button looks like the default: the others are told to look ordinary.
     for (Hwnd ctl : controls_of(dlg)) {
         const Lresult code = dlg_code(ctl, nullptr);
-        const bool is_new = get_dlg_ctrl_id(ctl) == id;
-        if ((code & DLGC_DEFPUSHBUTTON) && !is_new) win.send_message(ctl, BM_SETSTYLE, BS_PUSHBUTTON, 1);
-        if ((code & DLGC_UNDEFPUSHBUTTON) && is_new) win.send_message(ctl, BM_SETSTYLE, BS_DEFPUSHBUTTON, 1);
+        if ((code & DLGC_DEFPUSHBUTTON) && ctl != button)
+            win.send_message(ctl, BM_SETSTYLE, BS_PUSHBUTTON, 1);
+        if ((code & DLGC_UNDEFPUSHBUTTON) && ctl == button)
+            win.send_message(ctl, BM_SETSTYLE, BS_DEFPUSHBUTTON, 1);
     }
-    s->default_id = id;
 }
 
 void EmulatedDialogs::restore_focus(Hwnd dlg) {

@@ -67,7 +67,7 @@ class EmulatedDialogs final : public DialogManager {
         bool ended = false;
         intptr_t result = 0;
         Hwnd saved_focus = 0;  // the control that had the focus when the dialog was deactivated
-        int default_id = 0;    // set by DM_SETDEFID; 0: none set
+        int default_id = 0;    // the template's default push button, or DM_SETDEFID's; 0: none
         bool announced = false;
         uintptr_t font = 0;  // made from the template's DS_SETFONT font; deleted with the dialog
     };
@@ -86,6 +86,7 @@ class EmulatedDialogs final : public DialogManager {
     Lresult control_colour(uint32_t msg, Wparam hdc);
     Lresult get_default_id(Hwnd dlg);
     void set_default_id(Hwnd dlg, int id);
+    void show_default_button(Hwnd dlg, Hwnd button);  // 0: no push button looks like the default
     void restore_focus(Hwnd dlg);
 
     // dialog_keys.cpp

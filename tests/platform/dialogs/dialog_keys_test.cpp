@@ -98,3 +98,24 @@ TEST_F(DialogTest, MnemonicsTakeAltLettersAlwaysAndPlainLettersWhenTheFocusDoesN
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+TEST_F(DialogTest, TheFocusedPushButtonLooksLikeTheDefaultAndTheDialogsDefaultComesBackAfter) {
+    start_app();
+    key(VK_TAB);
+    key(VK_TAB);  // OK, the default already: nothing changes
+    EXPECT_TRUE(seen.restyled.empty());
+    key(VK_TAB);  // Cancel
+    EXPECT_EQ(seen.restyled,
+              (std::vector<std::pair<int, Wparam>>{{IDOK, BS_PUSHBUTTON}, {IDCANCEL, BS_DEFPUSHBUTTON}}));
+    seen.restyled.clear();
+    key(VK_TAB);  // the edit: OK is the default again
+    EXPECT_EQ(seen.restyled,
+              (std::vector<std::pair<int, Wparam>>{{IDOK, BS_DEFPUSHBUTTON}, {IDCANCEL, BS_PUSHBUTTON}}));
+    EXPECT_EQ(send(pick, DM_GETDEFID), static_cast<Lresult>((DC_HASDEFID << 16) | IDOK));
+}
+
+}  // namespace
+}  // namespace orvix::test
