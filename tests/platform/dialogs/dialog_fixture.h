@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +148,7 @@ class DialogTest : public ::testing::Test {
         switch (m) {
             case WM_INITDIALOG:
                 pick = dlg;
+                if (on_init) on_init(dlg);
                 return TRUE;
             case WM_ASK:
                 sys().windows().set_window_long(dlg, DWLP_MSGRESULT, 42);
@@ -177,6 +179,7 @@ class DialogTest : public ::testing::Test {
     void start_app(DialogTemplate tmpl = pick_template(), int resource = 0) {
         Program app{"APP.EXE", "APP", "C:\\TEST", {}, [this, tmpl, resource](const StartInfo&) {
                         register_stand_ins();
+                        if (before_dialog) before_dialog();
                         main = make_window("MainClass", "Main",
                                            proc_with([](Hwnd, uint32_t, Wparam, Lparam) { return -2; }));
                         sys().windows().move_window(main, 100, 100, 600, 400, false);
@@ -249,6 +252,8 @@ class DialogTest : public ::testing::Test {
     Hwnd main = 0;
     Hwnd pick = 0;
     bool refuse_cancel = false;
+    std::function<void()> before_dialog;  // runs in APP.EXE before Pick is opened
+    std::function<void(Hwnd)> on_init;    // runs in Pick's WM_INITDIALOG
     intptr_t result = -100;
     bool returned = false;
 };

@@ -200,3 +200,54 @@ TEST_F(DialogTest, AModelessDialogKeepsItsFocusedControlWhileAnotherWindowIsActi
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+TEST_F(DialogTest, ADialogOfAProgramsOwnClassPassesWhatItLeavesToTheDialogManager) {
+    constexpr uint32_t WM_OWN = WM_USER + 3;
+    before_dialog = [] {
+        WindowClass own;
+        own.name = "OwnDialog";
+        own.wnd_extra = DLGWINDOWEXTRA;
+        own.proc = [](Hwnd h, uint32_t m, Wparam wp, Lparam lp) -> Lresult {
+            return m == WM_OWN ? 5 : sys().dialogs().def_dlg_proc(h, m, wp, lp);
+        };
+        sys().windows().register_class(own);
+    };
+    DialogTemplate t = pick_template();
+    t.window_class = std::string("OwnDialog");
+    start_app(t);
+    ASSERT_NE(pick, 0u) << "the dialog procedure got WM_INITDIALOG";
+    EXPECT_EQ(machine.windows().get_class_name(pick), "OwnDialog");
+    EXPECT_EQ(send(pick, WM_OWN), 5);
+    EXPECT_EQ(send(pick, WM_ASK), 42);
+    key(VK_ESCAPE);
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(DialogTest, APageInsideADialogLendsItsControlsToTheTabOrderAndIsNoDialogOfItsOwn) {
+    on_init = [](Hwnd dlg) {
+        DialogTemplate page;
+        page.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+        page.x = 60, page.y = 20, page.cx = 120, page.cy = 50;
+        page.caption = "Page";
+        page.controls = {control(kEditAtom, "", 501, WS_VISIBLE | WS_TABSTOP, 5, 5, 60, 12),
+                         control(kButtonAtom, "&Page", 502, WS_VISIBLE | WS_TABSTOP, 5, 20, 60, 14)};
+        sys().dialogs().create_dialog_indirect_param(page, dlg, {}, 0);
+    };
+    start_app();
+    ASSERT_EQ(focus_id(), kEditId);
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i) {
+        key(VK_TAB);
+        order.push_back(focus_id());
+    }
+    EXPECT_EQ(order, (std::vector<int>{kRedId, IDOK, IDCANCEL, 501, 502, kEditId}));
+    key_with(VK_MENU, 'P');
+    EXPECT_EQ(focus_id(), 502) << "mnemonics reach into the page";
+    EXPECT_EQ(records("dialog"), (std::vector<std::string>{"APP open \"Pick\""}));
+}
+
+}  // namespace
+}  // namespace orvix::test
