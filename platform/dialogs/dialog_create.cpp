@@ -97,8 +97,9 @@ intptr_t EmulatedDialogs::dialog_box_indirect_param(const DialogTemplate& tmpl, 
         announce(dlg);
         run_modal_loop(dlg);
     }
-    intptr_t result = -1;
-    if (DialogState* s = state(dlg)) result = s->ended ? s->result : 0;
+    // A dialog destroyed without end_dialog answers 0.
+    const DialogState* s = state(dlg);
+    const intptr_t result = s && s->ended ? s->result : 0;
     if (disabled_owner) win.enable_window(owner, true);
     win.destroy_window(dlg);
     if (owner && win.is_window(owner)) win.set_active_window(owner);
@@ -157,8 +158,9 @@ Hwnd EmulatedDialogs::create_from_template(const DialogTemplate& tmpl, Hwnd owne
         const int height = -mul_div(tmpl.font_size, kScreenDpi, 72);
         font = gdi.create_font(height, 0, 0, 0, tmpl.font_weight ? tmpl.font_weight : FW_NORMAL,
                                tmpl.font_italic ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, tmpl.font_face);
-        state(dlg)->font = font;
+        if (DialogState* s = state(dlg)) s->font = font;
         win.send_message(dlg, WM_SETFONT, font, 0);
+        if (!win.is_window(dlg)) return 0;
     }
     if (!create_controls(dlg, tmpl, font)) {
         win.destroy_window(dlg);

@@ -3,6 +3,7 @@
 #include "dialog_fixture.h"
 #include "platform/desktop/desktop.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/gdi.h"
 #include "platform/resources/emulated_resources.h"
 #include "platform/shell/emulated_shell.h"
 
@@ -35,6 +36,38 @@ TEST_F(DrawnDialogTest, AResourceTemplatesFontReachesEveryControlAndTheFaceIsBut
     Point corner{295, 3};  // the client area's top right, clear of the controls
     win.client_to_screen(pick, &corner);
     EXPECT_EQ(desktop.compose().pixel(corner.x, corner.y), make_pixel(192, 192, 192));
+}
+
+TEST_F(DrawnDialogTest, ControlsAskingForColoursGetTheWindowColourForTextAndTheFaceForTheRest) {
+    start_app();
+    ASSERT_NE(pick, 0u);
+    struct Case {
+        uint32_t msg;
+        int background;
+    };
+    const Case cases[] = {{WM_CTLCOLORSTATIC, COLOR_BTNFACE},
+                          {WM_CTLCOLORBTN, COLOR_BTNFACE},
+                          {WM_CTLCOLORDLG, COLOR_BTNFACE},
+                          {WM_CTLCOLOREDIT, COLOR_WINDOW},
+                          {WM_CTLCOLORLISTBOX, COLOR_WINDOW}};
+    for (const Case& c : cases) {
+        Lresult brush = 0;
+        uintptr_t expected = 0;
+        COLORREF back = 0;
+        ASSERT_TRUE(machine.run_task(
+            "colour",
+            [&] {
+                Gdi& gdi = sys().gdi();
+                const Hdc dc = gdi.get_dc(pick);
+                brush = sys().windows().send_message(pick, c.msg, dc, 0);
+                back = gdi.set_bk_color(dc, 0);
+                expected = gdi.get_sys_color_brush(c.background);
+                gdi.release_dc(pick, dc);
+            },
+            100));
+        EXPECT_EQ(static_cast<uintptr_t>(brush), expected) << std::hex << c.msg;
+        EXPECT_EQ(back, get_sys_color(c.background)) << std::hex << c.msg;
+    }
 }
 
 TEST_F(DrawnDialogTest, AMissingResourceTemplateFailsTheModalCall) {
