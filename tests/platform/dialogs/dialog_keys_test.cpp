@@ -96,12 +96,6 @@ TEST_F(DialogTest, MnemonicsTakeAltLettersAlwaysAndPlainLettersWhenTheFocusDoesN
     EXPECT_EQ(seen.commands, (std::vector<int>{kGreenId, kBlueId}));
 }
 
-}  // namespace
-}  // namespace orvix::test
-
-namespace orvix::test {
-namespace {
-
 TEST_F(DialogTest, TheFocusedPushButtonLooksLikeTheDefaultAndTheDialogsDefaultComesBackAfter) {
     start_app();
     key(VK_TAB);

@@ -155,12 +155,6 @@ TEST_F(DialogTest, OnlyTopLevelModelessDialogsAreRecordedAsTheyShowAndGo) {
     EXPECT_FALSE(dialogs.is_dialog(tool_dlg));
 }
 
-}  // namespace
-}  // namespace orvix::test
-
-namespace orvix::test {
-namespace {
-
 TEST_F(DialogTest, AModelessDialogKeepsItsFocusedControlWhileAnotherWindowIsActive) {
     add_program(machine, "APP.EXE", [this](const StartInfo&) {
         register_stand_ins();
@@ -197,12 +191,6 @@ TEST_F(DialogTest, AModelessDialogKeepsItsFocusedControlWhileAnotherWindowIsActi
     EXPECT_EQ(win.get_foreground_window(), pick);
     EXPECT_EQ(focus_id(), IDOK);
 }
-
-}  // namespace
-}  // namespace orvix::test
-
-namespace orvix::test {
-namespace {
 
 TEST_F(DialogTest, ADialogOfAProgramsOwnClassPassesWhatItLeavesToTheDialogManager) {
     constexpr uint32_t WM_OWN = WM_USER + 3;
