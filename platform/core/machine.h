@@ -363,10 +363,12 @@ class Machine final : public System,
     DialogManager& dialog_manager();
     Hwnd create_dialog_param(ModuleHandle module, const ResourceId& name, Hwnd owner, DlgProc proc,
                              Lparam param) override;
-    Hwnd create_dialog_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc, Lparam param) override;
+    Hwnd create_dialog_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
+                                      Lparam param) override;
     intptr_t dialog_box_param(ModuleHandle module, const ResourceId& name, Hwnd owner, DlgProc proc,
                               Lparam param) override;
-    intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc, Lparam param) override;
+    intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
+                                       Lparam param) override;
     bool end_dialog(Hwnd dlg, intptr_t result) override;
     Hwnd get_dlg_item(Hwnd dlg, int id) override;
     int get_dlg_ctrl_id(Hwnd ctl) override;
