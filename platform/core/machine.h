@@ -229,6 +229,7 @@ class Machine final : public System,
         Shell* shell = nullptr;
         Resources* resources = nullptr;
         Gdi* gdi = nullptr;
+        DialogManager* dialogs = nullptr;  // platform/dialogs
     };
     Devices& devices() { return devices_; }
     void keep(std::shared_ptr<void> owner) { kept_.push_back(std::move(owner)); }
@@ -363,6 +364,33 @@ class Machine final : public System,
 
     // --- Dialogs ---
     int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t type) override;
+    // The dialog manager's calls go to the installed one (dialog_calls.cpp).
+    DialogManager& dialog_manager();
+    Hwnd create_dialog_param(ModuleHandle module, const ResourceId& name, Hwnd owner, DlgProc proc,
+                             Lparam param) override;
+    Hwnd create_dialog_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
+                                      Lparam param) override;
+    intptr_t dialog_box_param(ModuleHandle module, const ResourceId& name, Hwnd owner, DlgProc proc,
+                              Lparam param) override;
+    intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
+                                       Lparam param) override;
+    bool end_dialog(Hwnd dlg, intptr_t result) override;
+    Hwnd get_dlg_item(Hwnd dlg, int id) override;
+    int get_dlg_ctrl_id(Hwnd ctl) override;
+    std::string get_dlg_item_text(Hwnd dlg, int id) override;
+    bool set_dlg_item_text(Hwnd dlg, int id, std::string_view text) override;
+    uint32_t get_dlg_item_int(Hwnd dlg, int id, bool* translated, bool is_signed) override;
+    bool set_dlg_item_int(Hwnd dlg, int id, uint32_t value, bool is_signed) override;
+    bool check_dlg_button(Hwnd dlg, int id, uint32_t check) override;
+    bool check_radio_button(Hwnd dlg, int first_id, int last_id, int check_id) override;
+    uint32_t is_dlg_button_checked(Hwnd dlg, int id) override;
+    Lresult send_dlg_item_message(Hwnd dlg, int id, uint32_t msg, Wparam wp, Lparam lp) override;
+    bool is_dialog_message(Hwnd dlg, Msg* msg) override;
+    bool map_dialog_rect(Hwnd dlg, Rect* rect) override;
+    int32_t get_dialog_base_units() override;
+    Hwnd get_next_dlg_tab_item(Hwnd dlg, Hwnd ctl, bool previous) override;
+    Hwnd get_next_dlg_group_item(Hwnd dlg, Hwnd ctl, bool previous) override;
+    Lresult def_dlg_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) override;
 
     // --- Time ---
     uint32_t get_tick_count() const override { return clock_.tick_count(); }

@@ -91,6 +91,8 @@ struct Window {
     bool erase_pending = false;
     bool frame_pending = false;  // the frame and caption are to be drawn again
     Lparam user_data = 0;
+    // The window longs of the class's extra bytes (wnd_extra), by offset.
+    std::map<int, Lparam> extra;
     std::vector<Hwnd> children;  // in creation order
 };
 

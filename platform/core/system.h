@@ -35,6 +35,7 @@ struct WindowClass {
     uintptr_t cursor = 0;      // shown over the client area by WM_SETCURSOR's default
     uintptr_t icon = 0;
     uintptr_t icon_small = 0;
+    int wnd_extra = 0;  // bytes of window longs at offsets 0, 4, … (get/set_window_long with an index >= 0)
 };
 
 struct CreateWindowArgs {
@@ -307,9 +308,55 @@ class Modules {
     virtual void* shared_section(std::string_view module, size_t size) = 0;
 };
 
-class Dialogs {
+struct DialogTemplate;  // platform/resources/resource_types.h
+struct ResourceId;      // platform/resources/resources.h
+
+// A dialog procedure: TRUE for a message it handled, FALSE to leave it to the dialog manager. A message that
+// needs a result other than TRUE gets it from set_window_long(hwnd, DWLP_MSGRESULT, result).
+using DlgProc = std::function<intptr_t(Hwnd, uint32_t, Wparam, Lparam)>;
+
+// The dialog manager (platform/dialogs): dialogs made from templates, modal and modeless, their items, and
+// the keyboard interface. Positions in a template are dialog units.
+class DialogManager {
   public:
-    virtual ~Dialogs() = default;
+    virtual ~DialogManager() = default;
+    // A modeless dialog; 0 when there is no such template or a control cannot be made.
+    virtual Hwnd create_dialog_param(ModuleHandle module, const ResourceId& name, Hwnd owner, DlgProc proc,
+                                     Lparam param) = 0;
+    virtual Hwnd create_dialog_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
+                                              Lparam param) = 0;
+    // A modal dialog: the owner is disabled until end_dialog, whose result it returns (-1 when the dialog
+    // cannot be made).
+    virtual intptr_t dialog_box_param(ModuleHandle module, const ResourceId& name, Hwnd owner, DlgProc proc,
+                                      Lparam param) = 0;
+    virtual intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
+                                               Lparam param) = 0;
+    virtual bool end_dialog(Hwnd dlg, intptr_t result) = 0;
+    virtual Hwnd get_dlg_item(Hwnd dlg, int id) = 0;
+    virtual int get_dlg_ctrl_id(Hwnd ctl) = 0;
+    virtual std::string get_dlg_item_text(Hwnd dlg, int id) = 0;
+    virtual bool set_dlg_item_text(Hwnd dlg, int id, std::string_view text) = 0;
+    // The item's text as a number; `translated` says whether it was one (0 is returned when not).
+    virtual uint32_t get_dlg_item_int(Hwnd dlg, int id, bool* translated, bool is_signed) = 0;
+    virtual bool set_dlg_item_int(Hwnd dlg, int id, uint32_t value, bool is_signed) = 0;
+    virtual bool check_dlg_button(Hwnd dlg, int id, uint32_t check) = 0;
+    virtual bool check_radio_button(Hwnd dlg, int first_id, int last_id, int check_id) = 0;
+    virtual uint32_t is_dlg_button_checked(Hwnd dlg, int id) = 0;
+    virtual Lresult send_dlg_item_message(Hwnd dlg, int id, uint32_t msg, Wparam wp, Lparam lp) = 0;
+    // Carries out a message meant for the dialog or its controls (keyboard interface included); false when
+    // the message is not for this dialog.
+    virtual bool is_dialog_message(Hwnd dlg, Msg* msg) = 0;
+    virtual bool map_dialog_rect(Hwnd dlg, Rect* rect) = 0;
+    virtual int32_t get_dialog_base_units() = 0;  // MAKELONG(x, y)
+    virtual Hwnd get_next_dlg_tab_item(Hwnd dlg, Hwnd ctl, bool previous) = 0;
+    virtual Hwnd get_next_dlg_group_item(Hwnd dlg, Hwnd ctl, bool previous) = 0;
+    // The dialog class's procedure: a window procedure of a dialog's own class passes what it does not
+    // handle here.
+    virtual Lresult def_dlg_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) = 0;
+};
+
+class Dialogs : public DialogManager {
+  public:
     virtual int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t type) = 0;
 };
 

@@ -249,6 +249,7 @@ Lparam Machine::get_window_long(Hwnd hwnd, int index) const {
         case GWL_EXSTYLE:
             return static_cast<Lparam>(w->ex_style);
         default:
+            if (auto it = w->extra.find(index); it != w->extra.end()) return it->second;
             return 0;
     }
 }
@@ -271,7 +272,9 @@ Lparam Machine::set_window_long(Hwnd hwnd, int index, Lparam value) {
             w->ex_style = static_cast<uint32_t>(value);
             break;
         default:
-            return 0;
+            if (index < 0 || index + 4 > w->window_class.wnd_extra) return 0;
+            w->extra[index] = value;
+            break;
     }
     return old;
 }
