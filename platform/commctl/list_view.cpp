@@ -172,17 +172,14 @@ void ListView::key_down(Hwnd hwnd, List& l, uint8_t vk) {
 
 Lresult ListView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
     Windows& win = sys().windows();
-    if (msg == WM_NCCREATE) lists_[hwnd] = List{};
-    auto found = lists_.find(hwnd);
-    if (found == lists_.end()) return win.def_window_proc(hwnd, msg, wp, lp);
+    // State is made by the first message and goes with WM_DESTROY, the last one a window gets.
+    auto found = lists_.try_emplace(hwnd).first;
     List& l = found->second;
     const int count = static_cast<int>(l.items.size());
     switch (msg) {
-        case WM_NCDESTROY:
-            lists_.erase(found);
-            return win.def_window_proc(hwnd, msg, wp, lp);
         case WM_DESTROY:
             while (!l.items.empty()) remove(hwnd, l, static_cast<int>(l.items.size()) - 1);
+            lists_.erase(hwnd);
             return 0;
         case WM_SETFONT:
             l.font = wp;

@@ -49,14 +49,13 @@ bool TabControl::choose(Hwnd hwnd, Tabs& t, int index) {
 
 Lresult TabControl::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
     Windows& win = sys().windows();
-    if (msg == WM_NCCREATE) controls_[hwnd] = Tabs{};
-    auto found = controls_.find(hwnd);
-    if (found == controls_.end()) return win.def_window_proc(hwnd, msg, wp, lp);
+    // State is made by the first message and goes with WM_DESTROY, the last one a window gets.
+    auto found = controls_.try_emplace(hwnd).first;
     Tabs& t = found->second;
     const int count = static_cast<int>(t.tabs.size());
     const int index = static_cast<int>(static_cast<intptr_t>(wp));
     switch (msg) {
-        case WM_NCDESTROY:
+        case WM_DESTROY:
             controls_.erase(found);
             return win.def_window_proc(hwnd, msg, wp, lp);
         case WM_SETFONT:

@@ -69,15 +69,14 @@ void Trackbar::move(Hwnd hwnd, State& s, int pos, uint32_t code) {
 
 Lresult Trackbar::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
     Windows& win = sys().windows();
-    if (msg == WM_NCCREATE) controls_[hwnd] = State{};
-    auto found = controls_.find(hwnd);
-    if (found == controls_.end()) return win.def_window_proc(hwnd, msg, wp, lp);
+    // State is made by the first message and goes with WM_DESTROY, the last one a window gets.
+    auto found = controls_.try_emplace(hwnd).first;
     State& s = found->second;
     auto redraw = [&] {
         if (wp) win.invalidate_rect(hwnd, nullptr, false);
     };
     switch (msg) {
-        case WM_NCDESTROY:
+        case WM_DESTROY:
             controls_.erase(found);
             return win.def_window_proc(hwnd, msg, wp, lp);
         case WM_GETDLGCODE:

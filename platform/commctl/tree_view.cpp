@@ -331,17 +331,14 @@ void TreeView::click(Hwnd hwnd, Tree& t, Point p) {
 
 Lresult TreeView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
     Windows& win = sys().windows();
-    if (msg == WM_NCCREATE) trees_[hwnd] = Tree{};
-    auto found = trees_.find(hwnd);
-    if (found == trees_.end()) return win.def_window_proc(hwnd, msg, wp, lp);
+    // State is made by the first message and goes with WM_DESTROY, the last one a window gets.
+    auto found = trees_.try_emplace(hwnd).first;
     Tree& t = found->second;
     switch (msg) {
-        case WM_NCDESTROY:
-            trees_.erase(found);
-            return win.def_window_proc(hwnd, msg, wp, lp);
         case WM_DESTROY: {
             const std::vector<Htreeitem> roots = t.roots;
             for (Htreeitem r : roots) remove(hwnd, t, r);
+            trees_.erase(hwnd);
             return 0;
         }
         case WM_SETFONT:
