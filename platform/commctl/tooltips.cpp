@@ -11,6 +11,8 @@ namespace {
 
 constexpr uintptr_t kShowTimer = 1;
 constexpr uintptr_t kPopTimer = 2;
+constexpr uintptr_t kWatchTimer = 3;
+constexpr uint32_t kWatchPeriod = 50;
 
 std::string program_of(Hwnd hwnd) {
     Pid pid = 0;
@@ -74,6 +76,24 @@ void Tooltips::relay(Hwnd hwnd, State& s, const Msg& msg) {
     }
 }
 
+bool Tooltips::watched(const State& s, int tool) const {
+    return tool >= 0 && (s.tools[static_cast<size_t>(tool)].flags & TTF_SUBCLASS);
+}
+
+void Tooltips::watch(Hwnd hwnd, State& s) {
+    Windows& win = sys().windows();
+    const Point cursor = win.get_cursor_pos();
+    if (cursor.x == s.last_cursor.x && cursor.y == s.last_cursor.y) return;  // resting: nothing new
+    s.last_cursor = cursor;
+    const Hwnd under = win.window_from_point(cursor);
+    Point client = cursor;
+    win.screen_to_client(under, &client);
+    // Moves over a watched tool, or away from the one a watch started, count as relayed moves.
+    const int tool = tool_at(s, under, client);
+    if (!watched(s, tool) && !watched(s, s.pending) && !watched(s, s.shown)) return;
+    relay(hwnd, s, Msg{under, WM_MOUSEMOVE, 0, make_long(client.x, client.y), 0});
+}
+
 void Tooltips::show(Hwnd hwnd, State& s) {
     Windows& win = sys().windows();
     win.kill_timer(hwnd, kShowTimer);
@@ -126,11 +146,13 @@ Lresult Tooltips::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_TIMER:
             if (wp == kShowTimer) show(hwnd, s);
             if (wp == kPopTimer) hide(hwnd, s);
+            if (wp == kWatchTimer) watch(hwnd, s);
             return 0;
         case TTM_ADDTOOL: {
             const auto* info = reinterpret_cast<const TOOLINFO*>(lp);
             if (!info || find(s, info->hwnd, info->uId) >= 0) return 0;
             s.tools.push_back(Tool{info->uFlags, info->hwnd, info->uId, info->rect, text_of(info->lpszText)});
+            if (info->uFlags & TTF_SUBCLASS) win.set_timer(hwnd, kWatchTimer, kWatchPeriod);
             return 1;
         }
         case TTM_DELTOOL: {
@@ -142,6 +164,9 @@ Lresult Tooltips::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
                 win.kill_timer(hwnd, kShowTimer);
             }
             s.tools.erase(s.tools.begin() + i);
+            if (std::none_of(s.tools.begin(), s.tools.end(),
+                             [](const Tool& t) { return t.flags & TTF_SUBCLASS; }))
+                win.kill_timer(hwnd, kWatchTimer);
             return 0;
         }
         case TTM_UPDATETIPTEXT: {

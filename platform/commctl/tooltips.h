@@ -1,10 +1,11 @@
 // Tooltips ("tooltips_class32"): a small yellow popup that names the tool under a resting pointer.
 //
 // A program registers tools (a rectangle of one of its windows, or a whole window with TTF_IDISHWND) and
-// relays its mouse messages with TTM_RELAYEVENT. When the pointer rests over a tool for the initial delay
-// (500 ms of virtual time unless changed) the tip shows as a topmost popup and the transcript gets
-// `tooltip PROGRAM "TEXT"`; it hides on TTM_POP, a button press, when the pointer leaves the tool, or after
-// the auto-pop delay (5000 ms).
+// relays its mouse messages with TTM_RELAYEVENT; for tools added with TTF_SUBCLASS the tooltip watches the
+// pointer itself every 50 ms of virtual time, so their window need not relay. When the pointer rests over a
+// tool for the initial delay (500 ms of virtual time unless changed) the tip shows as a topmost popup and the
+// transcript gets `tooltip PROGRAM "TEXT"`; it hides on TTM_POP, a button press, when the pointer leaves the
+// tool, or after the auto-pop delay (5000 ms).
 #pragma once
 
 #include <map>
@@ -39,11 +40,15 @@ class Tooltips {
         int pending = -1;  // the tool under the pointer, waiting for the initial delay
         int shown = -1;    // the tool whose tip is showing
         uintptr_t font = 0;
+        Point last_cursor{-1, -1};  // where the watch last saw the pointer
     };
 
     int find(const State& s, Hwnd hwnd, uintptr_t id) const;
     int tool_at(const State& s, Hwnd hwnd, Point client) const;
     void relay(Hwnd hwnd, State& s, const Msg& msg);
+    // Tools with TTF_SUBCLASS: the pointer is watched for them, as if their window relayed its moves.
+    void watch(Hwnd hwnd, State& s);
+    bool watched(const State& s, int tool) const;
     void show(Hwnd hwnd, State& s);
     void hide(Hwnd hwnd, State& s);
     void paint(Hwnd hwnd, const State& s);

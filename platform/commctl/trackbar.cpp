@@ -213,8 +213,15 @@ Lresult Trackbar::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
 void Trackbar::paint(Hwnd hwnd, const State& s) {
     Painter p(hwnd, 0);
     if (!p.ok() || !can_paint()) return;
-    const Rect c = sys().windows().get_client_rect(hwnd);
-    p.fill(c, COLOR_BTNFACE);
+    Windows& win = sys().windows();
+    const Rect c = win.get_client_rect(hwnd);
+    // The parent chooses the background, as it does for static text; button face when it leaves it.
+    const auto brush = static_cast<Hbrush>(
+        win.send_message(win.get_parent(hwnd), WM_CTLCOLORSTATIC, p.hdc(), static_cast<Lparam>(hwnd)));
+    if (brush)
+        sys().gdi().fill_rect(p.hdc(), c, brush);
+    else
+        p.fill(c, COLOR_BTNFACE);
     const bool vert = vertical(hwnd);
     const Rect ch = channel(hwnd);
     p.fill(ch, COLOR_WINDOW);

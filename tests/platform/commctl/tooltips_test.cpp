@@ -33,6 +33,14 @@ struct TipFixture : ::testing::Test {
         whole.uId = c["button"];
         whole.lpszText = "Tabs";
         sys().windows().send_message(c["tip"], TTM_ADDTOOL, 0, reinterpret_cast<Lparam>(&whole));
+        // A window that relays nothing: the tooltip watches the pointer for it.
+        c["panel"] = test::make_child(frame, "SysTabControl32", 0, Rect{300, 200, 360, 230}, 601);
+        TOOLINFO watched;
+        watched.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        watched.hwnd = frame;
+        watched.uId = c["panel"];
+        watched.lpszText = "Watched";
+        sys().windows().send_message(c["tip"], TTM_ADDTOOL, 0, reinterpret_cast<Lparam>(&watched));
     }};
     size_t records() {
         const auto& lines = pc.machine().transcript().lines();
@@ -54,7 +62,7 @@ struct TipFixture : ::testing::Test {
 };
 
 TEST_F(TipFixture, ShowsAfterTheHoverDelayAndPopsByItself) {
-    EXPECT_EQ(pc.send(pc["tip"], TTM_GETTOOLCOUNT, 0, 0), 2);
+    EXPECT_EQ(pc.send(pc["tip"], TTM_GETTOOLCOUNT, 0, 0), 3);
     ASSERT_TRUE(pc.machine().hover_window("Controls", 50, 50));
     pc.machine().run_for(450);
     EXPECT_EQ(records(), 0u);
@@ -114,7 +122,25 @@ TEST_F(TipFixture, WindowToolsDelaysUpdatesAndDeletion) {
     EXPECT_EQ(last_record(), "tooltip ctltest \"Pages\"");
     pc.send(tip, TTM_DELTOOL, 0, reinterpret_cast<Lparam>(&update));
     EXPECT_FALSE(shown());
-    EXPECT_EQ(pc.send(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(pc.send(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+}
+
+TEST_F(TipFixture, SubclassedToolsNeedNoRelay) {
+    // The watch looks every 50 ms, so the tip shows between 500 and 550 ms after the pointer arrives. (The
+    // pointer starts in the middle of the screen, over the panel: it goes away first.)
+    pc.machine().hover_window("Controls", 250, 150);
+    pc.machine().run_for(100);
+    EXPECT_FALSE(shown());
+    ASSERT_TRUE(pc.machine().hover_window("Controls", 320, 210));
+    pc.machine().run_for(450);
+    EXPECT_EQ(records(), 0u);
+    pc.machine().run_for(150);
+    EXPECT_EQ(last_record(), "tooltip ctltest \"Watched\"");
+    EXPECT_TRUE(shown());
+    // Leaving the window hides it at the next look.
+    pc.machine().hover_window("Controls", 250, 150);
+    pc.machine().run_for(100);
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace
