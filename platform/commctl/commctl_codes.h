@@ -221,6 +221,7 @@ inline constexpr int LVCFMT_CENTER = 2;
 inline constexpr int LVIR_BOUNDS = 0;
 inline constexpr int LVIR_ICON = 1;
 inline constexpr int LVIR_LABEL = 2;
+inline constexpr int LVIR_SELECTBOUNDS = 3;
 inline constexpr uint32_t LVHT_NOWHERE = 0x0001;
 inline constexpr uint32_t LVHT_ONITEMICON = 0x0002;
 inline constexpr uint32_t LVHT_ONITEMLABEL = 0x0004;
@@ -272,6 +273,8 @@ struct LVHITTESTINFO {
 
 // --- Tab control.
 inline constexpr uint32_t TCM_FIRST = 0x1300;
+inline constexpr uint32_t TCM_GETIMAGELIST = TCM_FIRST + 2;
+inline constexpr uint32_t TCM_SETIMAGELIST = TCM_FIRST + 3;
 inline constexpr uint32_t TCM_GETITEMCOUNT = TCM_FIRST + 4;
 inline constexpr uint32_t TCM_GETITEM = TCM_FIRST + 5;
 inline constexpr uint32_t TCM_SETITEM = TCM_FIRST + 6;

@@ -61,7 +61,7 @@ Rect ListView::item_rect(Hwnd hwnd, const List& l, int index, int part) const {
     const int first = report(hwnd) && !l.columns.empty() ? l.columns.front().width : width;
     const Rect label{icon.right + 2, y, first, bounds.bottom};
     if (part == LVIR_LABEL) return label;
-    if (part == 3 /* select bounds */) return Rect{icon.left, y, label.right, bounds.bottom};
+    if (part == LVIR_SELECTBOUNDS) return Rect{icon.left, y, label.right, bounds.bottom};
     return bounds;
 }
 

@@ -185,7 +185,9 @@ Lresult TabControl::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             r->bottom -= sign * kPageMargin;
             return 0;
         }
-        case TCM_FIRST + 3: {  // TCM_SETIMAGELIST
+        case TCM_GETIMAGELIST:
+            return static_cast<Lresult>(t.images);
+        case TCM_SETIMAGELIST: {
             const Himagelist old = t.images;
             t.images = static_cast<Himagelist>(lp);
             win.invalidate_rect(hwnd, nullptr, false);

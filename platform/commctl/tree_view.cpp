@@ -225,7 +225,7 @@ uint32_t TreeView::hit_test(Hwnd hwnd, const Tree& t, Point p, Htreeitem* item) 
     return TVHT_ONITEMINDENT;
 }
 
-Htreeitem TreeView::next_item(Hwnd hwnd, const Tree& t, Htreeitem h, uint32_t relation) const {
+Htreeitem TreeView::next_item(const Tree& t, Htreeitem h, uint32_t relation) const {
     if (relation == TVGN_ROOT) return t.roots.empty() ? 0 : t.roots.front();
     if (relation == TVGN_CARET) return t.caret;
     if (relation == TVGN_FIRSTVISIBLE) {
@@ -259,7 +259,6 @@ Htreeitem TreeView::next_item(Hwnd hwnd, const Tree& t, Htreeitem h, uint32_t re
         default:
             return 0;
     }
-    (void)hwnd;
 }
 
 void TreeView::key_down(Hwnd hwnd, Tree& t, uint8_t vk) {
@@ -404,8 +403,7 @@ Lresult TreeView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case TVM_EXPAND:
             return expand(hwnd, t, static_cast<Htreeitem>(lp), static_cast<uint32_t>(wp), TVC_UNKNOWN);
         case TVM_GETNEXTITEM:
-            return static_cast<Lresult>(
-                next_item(hwnd, t, static_cast<Htreeitem>(lp), static_cast<uint32_t>(wp)));
+            return static_cast<Lresult>(next_item(t, static_cast<Htreeitem>(lp), static_cast<uint32_t>(wp)));
         case TVM_SELECTITEM:
             if (wp != TVGN_CARET) return 0;
             return select(hwnd, t, static_cast<Htreeitem>(lp), TVC_UNKNOWN);

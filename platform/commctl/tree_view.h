@@ -52,7 +52,7 @@ class TreeView {
     bool expand(Hwnd hwnd, Tree& t, Htreeitem h, uint32_t code, uint32_t action);
     bool select(Hwnd hwnd, Tree& t, Htreeitem h, uint32_t action);
     void ensure_visible(Hwnd hwnd, Tree& t, Htreeitem h);
-    Htreeitem next_item(Hwnd hwnd, const Tree& t, Htreeitem h, uint32_t relation) const;
+    Htreeitem next_item(const Tree& t, Htreeitem h, uint32_t relation) const;
     std::vector<Row> rows(const Tree& t) const;
     std::vector<Htreeitem>& siblings(Tree& t, Htreeitem parent);
     bool has_children(const Item& item) const;

@@ -48,6 +48,36 @@ Hbitmap make_strip(Surface& s) {
     return s.take();
 }
 
+// A 16 × 16 icon file of 32 bits a pixel: a red 8 × 8 square in the middle, the rest transparent (by alpha
+// and by the AND mask).
+std::vector<uint8_t> red_square_icon() {
+    std::vector<uint8_t> out;
+    const auto u16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const auto u32 = [&](uint32_t v) {
+        u16(static_cast<uint16_t>(v));
+        u16(static_cast<uint16_t>(v >> 16));
+    };
+    const uint32_t image_size = 40 + 16 * 16 * 4 + 16 * 4;
+    u16(0), u16(1), u16(1);  // the directory: one icon
+    out.insert(out.end(), {16, 16, 0, 0}), u16(1), u16(32), u32(image_size), u32(22);  // its entry
+    u32(40), u32(16), u32(32), u16(1), u16(32);  // the header: colour and mask rows
+    for (int i = 0; i < 6; ++i) u32(0);
+    const auto inside = [](int x, int row) { return x >= 4 && x < 12 && row >= 4 && row < 12; };
+    for (int row = 0; row < 16; ++row)  // bottom-up, blue green red alpha
+        for (int x = 0; x < 16; ++x)
+            out.insert(out.end(), {0, 0, 255, static_cast<uint8_t>(inside(x, row) ? 255 : 0)});
+    for (int row = 0; row < 16; ++row) {
+        uint16_t bits = 0;
+        for (int x = 0; x < 16; ++x)
+            if (!inside(x, row)) bits |= static_cast<uint16_t>(0x8000 >> x);
+        out.insert(out.end(), {static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits), 0, 0});
+    }
+    return out;
+}
+
 COLORREF half_way(COLORREF a, COLORREF b) {
     return rgb(static_cast<uint8_t>((get_r_value(a) + get_r_value(b)) / 2),
                static_cast<uint8_t>((get_g_value(a) + get_g_value(b)) / 2),
@@ -136,6 +166,30 @@ TEST(ImageLists, MaskBitmapsAndReplacement) {
         lists.draw(list, 1, target.dc, 0, 0, ILD_NORMAL);
         EXPECT_EQ(gdi.get_pixel(target.dc, 8, 8), kRed);
         gdi.delete_object(mask);
+    });
+}
+
+TEST(ImageLists, IconsKeepTheirTransparency) {
+    test::ControlPc pc{[](Hwnd, std::map<std::string, Hwnd>&) {}};
+    pc.run([] {
+        Gdi& gdi = sys().gdi();
+        const auto bytes = red_square_icon();
+        const Hicon icon = gdi.create_icon_from_ico(bytes, 16, 16);
+        ASSERT_NE(icon, 0u);
+        ImageLists lists;
+        const Himagelist list = lists.create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+        EXPECT_EQ(lists.add_icon(list, icon), 0);
+        EXPECT_EQ(lists.replace_icon(list, 0, icon), 0);
+        EXPECT_EQ(lists.replace_icon(list, 1, icon), -1);
+        EXPECT_EQ(lists.add_icon(list, 0xBAD), -1);
+        EXPECT_EQ(lists.count(list), 1);
+        Surface target;
+        target.fill({0, 0, 32, 16}, kBlue);
+        ASSERT_TRUE(lists.draw(list, 0, target.dc, 0, 0, ILD_TRANSPARENT));
+        EXPECT_EQ(gdi.get_pixel(target.dc, 8, 8), kRed);
+        EXPECT_EQ(gdi.get_pixel(target.dc, 1, 1), kBlue);
+        EXPECT_EQ(gdi.get_pixel(target.dc, 14, 8), kBlue);
+        gdi.destroy_icon(icon);
     });
 }
 
