@@ -28,6 +28,7 @@ void fill_controls(std::map<std::string, Hwnd>& c) {
     fill({0, 0, 32, 16}, rgb(255, 0, 255));
     fill({1, 4, 15, 14}, rgb(230, 190, 40));
     fill({1, 2, 7, 4}, rgb(230, 190, 40));
+    fill({18, 0, 30, 16}, rgb(96, 96, 96));
     fill({19, 1, 29, 15}, rgb(255, 255, 255));
     fill({20, 3, 28, 4}, rgb(0, 0, 160));
     fill({20, 6, 28, 7}, rgb(0, 0, 160));
@@ -98,6 +99,8 @@ void fill_controls(std::map<std::string, Hwnd>& c) {
     win.send_message(c["updown"], UDM_SETPOS32, 0, 42);
     win.send_message(c["slider"], TBM_SETTICFREQ, 10, 0);
     win.send_message(c["slider"], TBM_SETPOS, 1, 70);
+    // The tree has the focus: its caret is highlighted, the list's selection shown in button face.
+    win.set_focus(c["tree"]);
 }
 
 TEST(Snapshot, EveryControlPaintsItself) {
