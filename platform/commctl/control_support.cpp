@@ -44,6 +44,10 @@ bool rect_contains(const Rect& r, Point p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+uint32_t window_style(Hwnd hwnd) {
+    return static_cast<uint32_t>(sys().windows().get_window_long(hwnd, GWL_STYLE));
+}
+
 bool can_paint() {
     Machine* m = Machine::current();
     return m && m->devices().gdi;

@@ -60,6 +60,9 @@ uintptr_t control_font(uintptr_t set_font);
 // Width of a text in the control's font (through a screen-compatible memory DC).
 int measure_text(uintptr_t font, std::string_view text);
 
+// The window's GWL_STYLE.
+uint32_t window_style(Hwnd hwnd);
+
 // Whether the painting layer is present on this machine (a bare Machine has none).
 bool can_paint();
 

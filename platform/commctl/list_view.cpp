@@ -14,18 +14,14 @@ constexpr uint32_t DLGC_WANTARROWS = 0x0001;
 constexpr int kHeaderHeight = 18;
 constexpr int kListColumnWidth = 120;
 
-uint32_t style_of(Hwnd hwnd) {
-    return static_cast<uint32_t>(sys().windows().get_window_long(hwnd, GWL_STYLE));
-}
-
 }  // namespace
 
 bool ListView::report(Hwnd hwnd) const {
-    return (style_of(hwnd) & LVS_TYPEMASK) == LVS_REPORT;
+    return (window_style(hwnd) & LVS_TYPEMASK) == LVS_REPORT;
 }
 
 int ListView::header_height(Hwnd hwnd) const {
-    return report(hwnd) && !(style_of(hwnd) & LVS_NOCOLUMNHEADER) ? kHeaderHeight : 0;
+    return report(hwnd) && !(window_style(hwnd) & LVS_NOCOLUMNHEADER) ? kHeaderHeight : 0;
 }
 
 int ListView::row_height(const List& l) const {
@@ -98,7 +94,7 @@ bool ListView::set_state(Hwnd hwnd, List& l, int index, uint32_t state, uint32_t
         for (size_t i = 0; i < l.items.size(); ++i)
             if (static_cast<int>(i) != index && (l.items[i].state & LVIS_FOCUSED))
                 set_state(hwnd, l, static_cast<int>(i), 0, LVIS_FOCUSED);
-    if ((next & LVIS_SELECTED) && (style_of(hwnd) & LVS_SINGLESEL))
+    if ((next & LVIS_SELECTED) && (window_style(hwnd) & LVS_SINGLESEL))
         for (size_t i = 0; i < l.items.size(); ++i)
             if (static_cast<int>(i) != index && (l.items[i].state & LVIS_SELECTED))
                 set_state(hwnd, l, static_cast<int>(i), 0, LVIS_SELECTED);
@@ -214,7 +210,7 @@ Lresult ListView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             const int index = hit_test(hwnd, l, p, &flags);
             if (index >= 0)
                 select_only(hwnd, l, index);
-            else if (!(style_of(hwnd) & LVS_SINGLESEL) || msg == WM_LBUTTONDOWN)
+            else if (!(window_style(hwnd) & LVS_SINGLESEL) || msg == WM_LBUTTONDOWN)
                 for (int i = 0; i < count; ++i) set_state(hwnd, l, i, 0, LVIS_SELECTED);
             if (msg == WM_RBUTTONDOWN) notify_parent(hwnd, NM_RCLICK);
             return 0;
@@ -390,65 +386,6 @@ Lresult ListView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         default:
             return win.def_window_proc(hwnd, msg, wp, lp);
     }
-}
-
-void ListView::paint(Hwnd hwnd, List& l) {
-    Painter p(hwnd, l.font);
-    if (!p.ok() || !can_paint()) return;
-    const Rect c = sys().windows().get_client_rect(hwnd);
-    p.fill(c, COLOR_WINDOW);
-    const int hh = header_height(hwnd);
-    if (hh > 0) {
-        int x = 0;
-        for (const auto& col : l.columns) {
-            const Rect cell{x, 0, x + col.width, hh};
-            p.fill(cell, COLOR_BTNFACE);
-            p.edge(cell, EDGE_RAISED, BF_RECT);
-            Rect text{cell.left + 6, 0, cell.right - 4, hh};
-            p.text(col.text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, COLOR_BTNTEXT);
-            x += col.width;
-        }
-        if (x < c.right) {
-            const Rect rest{x, 0, c.right, hh};
-            p.fill(rest, COLOR_BTNFACE);
-            p.edge(rest, EDGE_RAISED, BF_RECT);
-        }
-    }
-    const bool show_sel = l.focused || (style_of(hwnd) & LVS_SHOWSELALWAYS);
-    const int last = std::min(static_cast<int>(l.items.size()), l.top + page(hwnd, l) + 1);
-    for (int i = l.top; i < last; ++i) {
-        const Item& item = l.items[static_cast<size_t>(i)];
-        const bool selected = (item.state & LVIS_SELECTED) && show_sel;
-        const Rect label = item_rect(hwnd, l, i, LVIR_LABEL);
-        Rect sel = (l.ex_style & LVS_EX_FULLROWSELECT) ? item_rect(hwnd, l, i, LVIR_BOUNDS) : label;
-        if (selected) p.fill(sel, l.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-        if (l.small) {
-            const Rect icon = item_rect(hwnd, l, i, LVIR_ICON);
-            image_lists().draw(l.small, item.image, p.hdc(), icon.left, icon.top,
-                               selected && l.focused ? ILD_SELECTED : ILD_TRANSPARENT);
-        }
-        const int text_colour = selected && l.focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
-        Rect text{label.left + 2, label.top, label.right - 2, label.bottom};
-        p.text(item.texts[0], text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, text_colour);
-        if (report(hwnd)) {
-            int x = l.columns.empty() ? 0 : l.columns.front().width;
-            for (size_t s = 1; s < l.columns.size(); ++s) {
-                const Rect cell{x + 6, label.top, x + l.columns[s].width - 4, label.bottom};
-                const uint32_t align = l.columns[s].fmt == LVCFMT_RIGHT    ? DT_RIGHT
-                                       : l.columns[s].fmt == LVCFMT_CENTER ? DT_CENTER
-                                                                           : DT_LEFT;
-                const bool full = l.ex_style & LVS_EX_FULLROWSELECT;
-                if (s < item.texts.size())
-                    p.text(item.texts[s], cell, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
-                           full ? text_colour : COLOR_WINDOWTEXT);
-                x += l.columns[s].width;
-            }
-        }
-        if ((item.state & LVIS_FOCUSED) && l.focused) sys().gdi().draw_focus_rect(p.hdc(), sel);
-    }
-    if (overflows(hwnd, l))
-        draw_vscroll(p, Rect{c.right - kScrollBarWidth, hh, c.right, c.bottom}, l.top,
-                     static_cast<int>(l.items.size()), page(hwnd, l));
 }
 
 }  // namespace orvix

@@ -15,11 +15,8 @@ constexpr int kThumbWidth = 11;   // along the channel
 constexpr int kThumbLength = 20;  // across it
 constexpr int kChannelDepth = 4;
 
-uint32_t style_of(Hwnd hwnd) {
-    return static_cast<uint32_t>(sys().windows().get_window_long(hwnd, GWL_STYLE));
-}
 bool vertical(Hwnd hwnd) {
-    return style_of(hwnd) & TBS_VERT;
+    return window_style(hwnd) & TBS_VERT;
 }
 
 // Swaps x and y for a vertical bar, so that the layout is worked out once, lying down.
@@ -182,8 +179,8 @@ Lresult Trackbar::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             win.invalidate_rect(hwnd, nullptr, false);
             return 0;
         case TBM_GETNUMTICS:
-            if (style_of(hwnd) & TBS_NOTICKS) return 0;
-            if (!(style_of(hwnd) & TBS_AUTOTICKS)) return 2;
+            if (window_style(hwnd) & TBS_NOTICKS) return 0;
+            if (!(window_style(hwnd) & TBS_AUTOTICKS)) return 2;
             return (s.max - s.min) / s.tic_freq + 1 + ((s.max - s.min) % s.tic_freq ? 1 : 0);
         case TBM_SETPAGESIZE: {
             const int old = s.page;
@@ -226,7 +223,7 @@ void Trackbar::paint(Hwnd hwnd, const State& s) {
     const Rect ch = channel(hwnd);
     p.fill(ch, COLOR_WINDOW);
     p.edge(ch, EDGE_SUNKEN, BF_RECT);
-    const uint32_t style = style_of(hwnd);
+    const uint32_t style = window_style(hwnd);
     if (!(style & TBS_NOTICKS)) {
         const Rect lying = turn(vert, ch);
         const int span = std::max(1, s.max - s.min);

@@ -1,8 +1,8 @@
 #include "platform/commctl/tree_view.h"
 
 #include <strings.h>
+
 #include <algorithm>
-#include <cstring>
 
 #include "platform/commctl/control_support.h"
 #include "platform/commctl/image_list.h"
@@ -10,17 +10,7 @@
 #include "platform/gdi/gdi.h"
 
 namespace orvix {
-namespace {
-
-constexpr int kIndent = 19;
-constexpr uint32_t DLGC_WANTARROWS = 0x0001;
-constexpr uint32_t DLGC_WANTCHARS = 0x0080;
-
-uint32_t style_of(Hwnd hwnd) {
-    return static_cast<uint32_t>(sys().windows().get_window_long(hwnd, GWL_STYLE));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool TreeView::has_children(const Item& item) const {
     return !item.kids.empty() || item.children == 1;
@@ -183,7 +173,7 @@ void TreeView::ensure_visible(Hwnd hwnd, Tree& t, Htreeitem h) {
 }
 
 int TreeView::indent_of(Hwnd hwnd, int level) const {
-    const bool root_lines = style_of(hwnd) & (TVS_LINESATROOT);
+    const bool root_lines = window_style(hwnd) & (TVS_LINESATROOT);
     return (level + (root_lines ? 1 : 0)) * kIndent;
 }
 
@@ -326,217 +316,6 @@ void TreeView::click(Hwnd hwnd, Tree& t, Point p) {
         expand(hwnd, t, h, TVE_TOGGLE, TVC_BYMOUSE);
     else if (where & (TVHT_ONITEMLABEL | TVHT_ONITEMICON))
         select(hwnd, t, h, TVC_BYMOUSE);
-}
-
-Lresult TreeView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
-    Windows& win = sys().windows();
-    // State is made by the first message and goes with WM_DESTROY, the last one a window gets.
-    auto found = trees_.try_emplace(hwnd).first;
-    Tree& t = found->second;
-    switch (msg) {
-        case WM_DESTROY: {
-            const std::vector<Htreeitem> roots = t.roots;
-            for (Htreeitem r : roots) remove(hwnd, t, r);
-            trees_.erase(hwnd);
-            return 0;
-        }
-        case WM_SETFONT:
-            t.font = wp;
-            return 0;
-        case WM_GETFONT:
-            return static_cast<Lresult>(t.font);
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_PAINT:
-            paint(hwnd, t);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SETFOCUS:
-            t.focused = true;
-            win.invalidate_rect(hwnd, nullptr, false);
-            notify_parent(hwnd, NM_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            t.focused = false;
-            win.invalidate_rect(hwnd, nullptr, false);
-            notify_parent(hwnd, NM_KILLFOCUS);
-            return 0;
-        case WM_LBUTTONDOWN:
-            win.set_focus(hwnd);
-            click(hwnd, t, point_of(lp));
-            return 0;
-        case WM_LBUTTONUP:
-            notify_parent(hwnd, NM_CLICK);
-            return 0;
-        case WM_LBUTTONDBLCLK: {
-            Htreeitem h = 0;
-            const uint32_t where = hit_test(hwnd, t, point_of(lp), &h);
-            if (notify_parent(hwnd, NM_DBLCLK) == 0 && (where & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)))
-                expand(hwnd, t, h, TVE_TOGGLE, TVC_BYMOUSE);
-            return 0;
-        }
-        case WM_RBUTTONDOWN:
-            notify_parent(hwnd, NM_RCLICK);
-            return 0;
-        case WM_KEYDOWN:
-            key_down(hwnd, t, static_cast<uint8_t>(wp));
-            return 0;
-        case TVM_INSERTITEM: {
-            const auto* ins = reinterpret_cast<const TVINSERTSTRUCT*>(lp);
-            const Htreeitem h = ins ? insert(t, *ins) : 0;
-            win.invalidate_rect(hwnd, nullptr, false);
-            return static_cast<Lresult>(h);
-        }
-        case TVM_DELETEITEM: {
-            const auto h = static_cast<Htreeitem>(lp);
-            if (h == TVI_ROOT || h == 0) {
-                const std::vector<Htreeitem> roots = t.roots;
-                for (Htreeitem r : roots) remove(hwnd, t, r);
-            } else {
-                if (!t.items.count(h)) return 0;
-                remove(hwnd, t, h);
-            }
-            scroll_to(hwnd, t, t.top);
-            return 1;
-        }
-        case TVM_EXPAND:
-            return expand(hwnd, t, static_cast<Htreeitem>(lp), static_cast<uint32_t>(wp), TVC_UNKNOWN);
-        case TVM_GETNEXTITEM:
-            return static_cast<Lresult>(next_item(t, static_cast<Htreeitem>(lp), static_cast<uint32_t>(wp)));
-        case TVM_SELECTITEM:
-            if (wp != TVGN_CARET) return 0;
-            return select(hwnd, t, static_cast<Htreeitem>(lp), TVC_UNKNOWN);
-        case TVM_GETITEM: {
-            auto* item = reinterpret_cast<TVITEM*>(lp);
-            if (!item || !t.items.count(item->hItem)) return 0;
-            const Item& it = t.items.at(item->hItem);
-            if (item->mask & TVIF_TEXT) copy_text(it.text, item->pszText, item->cchTextMax);
-            if (item->mask & TVIF_IMAGE) item->iImage = it.image;
-            if (item->mask & TVIF_SELECTEDIMAGE) item->iSelectedImage = it.selected_image;
-            if (item->mask & TVIF_PARAM) item->lParam = it.param;
-            if (item->mask & TVIF_STATE) item->state = it.state & item->stateMask;
-            if (item->mask & TVIF_CHILDREN) item->cChildren = has_children(it) ? 1 : 0;
-            return 1;
-        }
-        case TVM_SETITEM: {
-            const auto* item = reinterpret_cast<const TVITEM*>(lp);
-            if (!item || !t.items.count(item->hItem)) return 0;
-            Item& it = t.items.at(item->hItem);
-            if (item->mask & TVIF_TEXT) it.text = text_of(item->pszText);
-            if (item->mask & TVIF_IMAGE) it.image = item->iImage;
-            if (item->mask & TVIF_SELECTEDIMAGE) it.selected_image = item->iSelectedImage;
-            if (item->mask & TVIF_PARAM) it.param = item->lParam;
-            if (item->mask & TVIF_CHILDREN) it.children = item->cChildren;
-            if (item->mask & TVIF_STATE) {
-                const uint32_t mask = item->stateMask & ~TVIS_SELECTED;
-                it.state = (it.state & ~mask) | (item->state & mask);
-            }
-            win.invalidate_rect(hwnd, nullptr, false);
-            return 1;
-        }
-        case TVM_GETCOUNT:
-            return static_cast<Lresult>(t.items.size());
-        case TVM_GETINDENT:
-            return kIndent;
-        case TVM_GETVISIBLECOUNT:
-            return page(hwnd, t);
-        case TVM_GETIMAGELIST:
-            return wp == TVSIL_NORMAL ? static_cast<Lresult>(t.images) : 0;
-        case TVM_SETIMAGELIST: {
-            if (wp != TVSIL_NORMAL) return 0;
-            const Himagelist old = t.images;
-            t.images = static_cast<Himagelist>(lp);
-            win.invalidate_rect(hwnd, nullptr, false);
-            return static_cast<Lresult>(old);
-        }
-        case TVM_GETITEMRECT: {
-            auto* r = reinterpret_cast<Rect*>(lp);
-            if (!r) return 0;
-            Htreeitem h = 0;
-            std::memcpy(&h, r, sizeof h);
-            Layout l;
-            if (!t.items.count(h) || !layout(hwnd, t, h, &l)) return 0;
-            *r = wp ? l.label : l.line;
-            return 1;
-        }
-        case TVM_HITTEST: {
-            auto* info = reinterpret_cast<TVHITTESTINFO*>(lp);
-            if (!info) return 0;
-            info->flags = hit_test(hwnd, t, info->pt, &info->hItem);
-            return static_cast<Lresult>(info->hItem);
-        }
-        case TVM_ENSUREVISIBLE: {
-            const auto h = static_cast<Htreeitem>(lp);
-            if (!t.items.count(h)) return 0;
-            ensure_visible(hwnd, t, h);
-            return 1;
-        }
-        default:
-            return win.def_window_proc(hwnd, msg, wp, lp);
-    }
-}
-
-void TreeView::paint(Hwnd hwnd, Tree& t) {
-    Painter p(hwnd, t.font);
-    if (!p.ok() || !can_paint()) return;
-    const Rect client = sys().windows().get_client_rect(hwnd);
-    p.fill(client, COLOR_WINDOW);
-    const uint32_t style = style_of(hwnd);
-    const auto all = rows(t);
-    const int rh = row_height(t);
-    const int shown = page(hwnd, t) + 1;
-    for (int i = t.top; i < static_cast<int>(all.size()) && i < t.top + shown; ++i) {
-        const Htreeitem h = all[static_cast<size_t>(i)].item;
-        const Item& item = t.items.at(h);
-        Layout l;
-        layout(hwnd, t, h, &l);
-        const int mid_y = (l.line.top + l.line.bottom) / 2;
-        const int mid_x = (l.button.left + l.button.right) / 2;
-        const bool at_root_without_lines = item.parent == 0 && !(style & TVS_LINESATROOT);
-        if ((style & TVS_HASLINES) && !at_root_without_lines) {
-            p.line(mid_x, mid_y, l.button.right, mid_y, COLOR_BTNSHADOW);
-            const auto& list = item.parent ? t.items.at(item.parent).kids : t.roots;
-            const bool last = list.back() == h;
-            p.line(mid_x, l.line.top, mid_x, last ? mid_y : l.line.bottom, COLOR_BTNSHADOW);
-            // The ancestors' lines that carry on below this row.
-            int x = mid_x - kIndent;
-            for (Htreeitem a = item.parent; a; a = t.items.at(a).parent, x -= kIndent) {
-                const Item& ai = t.items.at(a);
-                const auto& alist = ai.parent ? t.items.at(ai.parent).kids : t.roots;
-                if (alist.back() != a && x > 0) p.line(x, l.line.top, x, l.line.bottom, COLOR_BTNSHADOW);
-            }
-        }
-        if ((style & TVS_HASBUTTONS) && has_children(item) && !at_root_without_lines) {
-            const Rect box{mid_x - 4, mid_y - 4, mid_x + 5, mid_y + 5};
-            p.fill(box, COLOR_WINDOW);
-            if (can_paint())
-                sys().gdi().frame_rect(p.hdc(), box, sys().gdi().get_sys_color_brush(COLOR_BTNSHADOW));
-            p.line(mid_x - 2, mid_y, mid_x + 3, mid_y, COLOR_WINDOWTEXT);
-            if (!(item.state & TVIS_EXPANDED)) p.line(mid_x, mid_y - 2, mid_x, mid_y + 3, COLOR_WINDOWTEXT);
-        }
-        const bool selected = h == t.caret;
-        if (t.images) {
-            int cy = 0;
-            image_lists().image_size(t.images, nullptr, &cy);
-            image_lists().draw(t.images, selected ? item.selected_image : item.image, p.hdc(), l.icon.left,
-                               l.icon.top + (rh - cy) / 2, ILD_TRANSPARENT);
-        }
-        int text_colour = COLOR_WINDOWTEXT;
-        if (selected && t.focused) {
-            p.fill(l.label, COLOR_HIGHLIGHT);
-            text_colour = COLOR_HIGHLIGHTTEXT;
-        } else if (selected && (style & TVS_SHOWSELALWAYS)) {
-            p.fill(l.label, COLOR_BTNFACE);
-        }
-        Rect text = l.label;
-        text.left += 2;
-        p.text(item.text, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, text_colour);
-        if (selected && t.focused) sys().gdi().draw_focus_rect(p.hdc(), l.label);
-    }
-    if (overflows(hwnd, t))
-        draw_vscroll(p, Rect{client.right - kScrollBarWidth, 0, client.right, client.bottom}, t.top,
-                     static_cast<int>(all.size()), page(hwnd, t));
 }
 
 }  // namespace orvix

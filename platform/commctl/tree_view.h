@@ -22,6 +22,7 @@ class TreeView {
     Lresult proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp);
 
   private:
+    static constexpr int kIndent = 19;  // a level's indentation, and the button column's width
     struct Item {
         std::string text;
         int image = 0;

@@ -11,10 +11,6 @@
 namespace orvix {
 namespace {
 
-uint32_t style_of(Hwnd hwnd) {
-    return static_cast<uint32_t>(sys().windows().get_window_long(hwnd, GWL_STYLE));
-}
-
 std::string with_thousands(int value) {
     std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : value);
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
@@ -41,7 +37,7 @@ void UpDown::set_buddy(Hwnd hwnd, State& s, Hwnd buddy) {
     Windows& win = sys().windows();
     s.buddy = win.is_window(buddy) ? buddy : 0;
     if (!s.buddy) return;
-    const uint32_t style = style_of(hwnd);
+    const uint32_t style = window_style(hwnd);
     if (style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)) {
         // The arrows take the buddy's height and stand against its edge, the buddy giving up the room.
         const Rect b = rect_in_parent(s.buddy);
@@ -58,14 +54,14 @@ void UpDown::set_buddy(Hwnd hwnd, State& s, Hwnd buddy) {
 }
 
 void UpDown::show_in_buddy(Hwnd hwnd, const State& s) {
-    if (!s.buddy || !(style_of(hwnd) & UDS_SETBUDDYINT)) return;
+    if (!s.buddy || !(window_style(hwnd) & UDS_SETBUDDYINT)) return;
     const std::string text =
-        (style_of(hwnd) & UDS_NOTHOUSANDS) ? std::to_string(s.pos) : with_thousands(s.pos);
+        (window_style(hwnd) & UDS_NOTHOUSANDS) ? std::to_string(s.pos) : with_thousands(s.pos);
     sys().windows().set_window_text(s.buddy, text);
 }
 
 bool UpDown::read_buddy(Hwnd hwnd, State& s) {
-    if (!s.buddy || !(style_of(hwnd) & UDS_SETBUDDYINT)) return true;
+    if (!s.buddy || !(window_style(hwnd) & UDS_SETBUDDYINT)) return true;
     std::string text = sys().windows().get_window_text(s.buddy);
     text.erase(std::remove(text.begin(), text.end(), ','), text.end());
     int value = 0;
@@ -85,7 +81,7 @@ void UpDown::step(Hwnd hwnd, State& s, int direction) {
     int next = s.pos + nm.iDelta;
     const int low = std::min(s.lower, s.upper), high = std::max(s.lower, s.upper);
     if (next < low || next > high) {
-        if (style_of(hwnd) & UDS_WRAP)
+        if (window_style(hwnd) & UDS_WRAP)
             next = next < low ? high : low;
         else
             next = clamp(s, next);
@@ -94,7 +90,7 @@ void UpDown::step(Hwnd hwnd, State& s, int direction) {
     s.pos = next;
     show_in_buddy(hwnd, s);
     Windows& win = sys().windows();
-    const uint32_t scroll = (style_of(hwnd) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+    const uint32_t scroll = (window_style(hwnd) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
     win.send_message(win.get_parent(hwnd), scroll,
                      static_cast<Wparam>(make_long(static_cast<int>(SB_THUMBPOSITION), s.pos)),
                      static_cast<Lparam>(hwnd));
@@ -110,7 +106,7 @@ Lresult UpDown::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             controls_.erase(found);
             return win.def_window_proc(hwnd, msg, wp, lp);
         case WM_CREATE:
-            if (style_of(hwnd) & UDS_AUTOBUDDY) set_buddy(hwnd, s, win.get_window(hwnd, GW_HWNDPREV));
+            if (window_style(hwnd) & UDS_AUTOBUDDY) set_buddy(hwnd, s, win.get_window(hwnd, GW_HWNDPREV));
             return 0;
         case WM_PAINT:
             paint(hwnd, s);
@@ -120,7 +116,7 @@ Lresult UpDown::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_LBUTTONDOWN: {
             const Rect c = win.get_client_rect(hwnd);
             const Point p = point_of(lp);
-            const bool horz = style_of(hwnd) & UDS_HORZ;
+            const bool horz = window_style(hwnd) & UDS_HORZ;
             s.pressed = horz ? (p.x >= c.width() / 2 ? 1 : -1) : (p.y < c.height() / 2 ? 1 : -1);
             win.invalidate_rect(hwnd, nullptr, false);
             step(hwnd, s, s.pressed);
@@ -130,14 +126,14 @@ Lresult UpDown::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             if (!s.pressed) return 0;
             s.pressed = 0;
             win.invalidate_rect(hwnd, nullptr, false);
-            const uint32_t scroll = (style_of(hwnd) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
+            const uint32_t scroll = (window_style(hwnd) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
             win.send_message(win.get_parent(hwnd), scroll,
                              static_cast<Wparam>(make_long(static_cast<int>(SB_ENDSCROLL), s.pos)),
                              static_cast<Lparam>(hwnd));
             return 0;
         }
         case WM_KEYDOWN:
-            if (!(style_of(hwnd) & UDS_ARROWKEYS)) return 0;
+            if (!(window_style(hwnd) & UDS_ARROWKEYS)) return 0;
             if (wp == VK_UP || wp == VK_RIGHT) step(hwnd, s, 1);
             if (wp == VK_DOWN || wp == VK_LEFT) step(hwnd, s, -1);
             return 0;
@@ -190,7 +186,7 @@ void UpDown::paint(Hwnd hwnd, const State& s) {
     Painter p(hwnd, 0);
     if (!p.ok() || !can_paint()) return;
     const Rect c = sys().windows().get_client_rect(hwnd);
-    const bool horz = style_of(hwnd) & UDS_HORZ;
+    const bool horz = window_style(hwnd) & UDS_HORZ;
     const Rect first = horz ? Rect{0, 0, c.width() / 2, c.bottom} : Rect{0, 0, c.right, c.height() / 2};
     const Rect second =
         horz ? Rect{c.width() / 2, 0, c.right, c.bottom} : Rect{0, c.height() / 2, c.right, c.bottom};
