@@ -30,6 +30,7 @@ void ListView::paint(Hwnd hwnd, List& l) {
             p.edge(rest, EDGE_RAISED, BF_RECT);
         }
     }
+    const bool enabled = sys().windows().is_window_enabled(hwnd);
     const bool show_sel = l.focused || (window_style(hwnd) & LVS_SHOWSELALWAYS);
     const int last = std::min(static_cast<int>(l.items.size()), l.top + page(hwnd, l) + 1);
     for (int i = l.top; i < last; ++i) {
@@ -43,7 +44,8 @@ void ListView::paint(Hwnd hwnd, List& l) {
             image_lists().draw(l.small, item.image, p.hdc(), icon.left, icon.top,
                                selected && l.focused ? ILD_SELECTED : ILD_TRANSPARENT);
         }
-        const int text_colour = selected && l.focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
+        const int normal_colour = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+        const int text_colour = selected && l.focused ? COLOR_HIGHLIGHTTEXT : normal_colour;
         Rect text{label.left + 2, label.top, label.right - 2, label.bottom};
         p.text(item.texts[0], text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS, text_colour);
         if (report(hwnd)) {
@@ -56,7 +58,7 @@ void ListView::paint(Hwnd hwnd, List& l) {
                 const bool full = l.ex_style & LVS_EX_FULLROWSELECT;
                 if (s < item.texts.size())
                     p.text(item.texts[s], cell, align | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
-                           full ? text_colour : COLOR_WINDOWTEXT);
+                           full ? text_colour : normal_colour);
                 x += l.columns[s].width;
             }
         }

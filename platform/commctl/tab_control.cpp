@@ -205,6 +205,7 @@ void TabControl::paint(Hwnd hwnd, Tabs& t) {
     p.fill(c, COLOR_BTNFACE);
     const Rect page{0, kTabHeight, c.right, c.bottom};
     p.edge(page, EDGE_RAISED, BF_RECT);
+    const bool enabled = sys().windows().is_window_enabled(hwnd);
     int image_width = 0, image_height = 0;
     image_lists().image_size(t.images, &image_width, &image_height);
     for (int i = 0; i < static_cast<int>(t.tabs.size()); ++i) {
@@ -220,7 +221,8 @@ void TabControl::paint(Hwnd hwnd, Tabs& t) {
                                (r.top + r.bottom - image_height) / 2, ILD_TRANSPARENT);
             text.left += image_width + 3;
         }
-        p.text(tab.text, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, COLOR_BTNTEXT);
+        p.text(tab.text, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+               enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
         if (selected && t.focused) {
             Rect focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 2};
             sys().gdi().draw_focus_rect(p.hdc(), focus);

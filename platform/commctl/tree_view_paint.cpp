@@ -12,6 +12,7 @@ void TreeView::paint(Hwnd hwnd, Tree& t) {
     const Rect client = sys().windows().get_client_rect(hwnd);
     p.fill(client, COLOR_WINDOW);
     const uint32_t style = window_style(hwnd);
+    const bool enabled = sys().windows().is_window_enabled(hwnd);
     const auto all = rows(t);
     const int rh = row_height(t);
     const int shown = page(hwnd, t) + 1;
@@ -51,7 +52,7 @@ void TreeView::paint(Hwnd hwnd, Tree& t) {
             image_lists().draw(t.images, selected ? item.selected_image : item.image, p.hdc(), l.icon.left,
                                l.icon.top + (rh - cy) / 2, ILD_TRANSPARENT);
         }
-        int text_colour = COLOR_WINDOWTEXT;
+        int text_colour = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
         if (selected && t.focused) {
             p.fill(l.label, COLOR_HIGHLIGHT);
             text_colour = COLOR_HIGHLIGHTTEXT;

@@ -2,6 +2,7 @@
 // pixels that show each control drew itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -162,6 +163,41 @@ TEST(Snapshot, EveryControlPaintsItself) {
     std::string text;
     pc.run([&] { text = sys().windows().get_window_text(pc["buddy"]); });
     EXPECT_EQ(text, "42");
+}
+
+TEST(Snapshot, DisabledControlsWriteInGrey) {
+    test::ControlPc pc{[](Hwnd frame, std::map<std::string, Hwnd>& c) {
+        for (const bool enabled : {true, false}) {
+            const std::string name = enabled ? "on" : "off";
+            c[name] =
+                test::make_child(frame, "SysTabControl32", enabled ? 0 : WS_DISABLED,
+                                 Rect{10, enabled ? 10 : 110, 200, enabled ? 100 : 200}, enabled ? 1 : 2);
+            TCITEM tab;
+            tab.mask = TCIF_TEXT;
+            tab.pszText = const_cast<char*>("Settings");
+            sys().windows().send_message(c[name], TCM_INSERTITEM, 0, reinterpret_cast<Lparam>(&tab));
+        }
+    }};
+    pc.machine().run_for(50);
+    const Canvas& screen = pc.pc().desktop().compose();
+    // The darkest pixel over the first tab (text is smoothed, so the ink's own colour is rare): black text
+    // comes near black, grey text no darker than grey.
+    const auto darkest = [&](Hwnd tabs) {
+        Rect r;
+        pc.send(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<Lparam>(&r));
+        const Point origin = pc.in_frame(tabs, {0, 0});
+        int dark = 255;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const Pixel p = screen.pixel(4 + origin.x + x, 22 + origin.y + y);
+                dark = std::min(dark, static_cast<int>(p & 0xFF));
+            }
+        return dark;
+    };
+    const int grey = get_r_value(get_sys_color(COLOR_GRAYTEXT));
+    EXPECT_LT(darkest(pc["on"]), grey / 2);
+    EXPECT_GE(darkest(pc["off"]), grey);
+    EXPECT_LT(darkest(pc["off"]), get_r_value(get_sys_color(COLOR_BTNFACE)));  // something is written
 }
 
 }  // namespace
