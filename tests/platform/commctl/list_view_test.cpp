@@ -163,5 +163,28 @@ TEST_F(ListFixture, APersonClicksARowAndUsesTheArrows) {
     EXPECT_EQ(pc.of(NM_DBLCLK).size(), 1u);
 }
 
+TEST_F(ListFixture, LongListsScrollUnderTheHeader) {
+    // 100 px less the 18 px header: five rows of 16 px show.
+    for (int i = 0; i < 9; ++i) insert(list, 99, ("more " + std::to_string(i)).c_str());
+    EXPECT_EQ(pc.send(list, LVM_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(pc.send(list, LVM_ENSUREVISIBLE, 11, 0));
+    EXPECT_EQ(pc.send(list, LVM_GETTOPINDEX, 0, 0), 7);
+    Rect r;
+    r.left = LVIR_BOUNDS;
+    pc.send(list, LVM_GETITEMRECT, 7, reinterpret_cast<Lparam>(&r));
+    EXPECT_EQ(r.top, 18);
+    // The scroll bar's arrows: down stops at the end, up moves a row.
+    pc.click(list, {300 - 8, 100 - 4});
+    EXPECT_EQ(pc.send(list, LVM_GETTOPINDEX, 0, 0), 7);
+    pc.click(list, {300 - 8, 18 + 4});
+    EXPECT_EQ(pc.send(list, LVM_GETTOPINDEX, 0, 0), 6);
+    // The keys bring the selection into view.
+    pc.key(VK_HOME);
+    EXPECT_EQ(pc.send(list, LVM_GETTOPINDEX, 0, 0), 0);
+    pc.key(VK_NEXT);
+    EXPECT_EQ(next(list, -1, LVNI_SELECTED), 5);
+    EXPECT_EQ(pc.send(list, LVM_GETTOPINDEX, 0, 0), 1);
+}
+
 }  // namespace
 }  // namespace orvix
