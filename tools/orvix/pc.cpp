@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "data/voices/voice_files.h"
+#include "platform/commctl/commctl.h"
+#include "platform/dialogs/emulated_dialogs.h"
 #include "platform/resources/emulated_resources.h"
 #include "platform/shell/help.h"
 #include "platform/storage/file_system.h"
@@ -99,6 +101,8 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     pc->media_ = install_media(m, std::move(media));
     pc->shell_ = &install_shell(m);
     pc->desktop_ = &install_desktop(m, *pc->shell_);
+    install_dialogs(m);
+    install_common_controls(m);
     install_resources(m);
     if (!config.record_path.empty()) {
         pc->recorder_ = std::make_shared<SoundRecorder>();
