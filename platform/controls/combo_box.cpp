@@ -45,7 +45,14 @@ void ComboBoxClass::drop(Hwnd hwnd, ComboState& s, bool down) {
     if (down == s.dropped) return;
     if (!down) {
         s.dropped = false;
-        if (s.list) w.show_window(s.list, SW_HIDE);
+        if (s.list) {
+            // A click on the list made it the active window: the box's window takes the focus back.
+            const bool list_had_focus = w.get_focus() == s.list;
+            s.taking_focus_back = list_had_focus;
+            if (list_had_focus) w.set_focus(hwnd);
+            s.taking_focus_back = false;
+            w.show_window(s.list, SW_HIDE);
+        }
         w.invalidate_rect(hwnd, nullptr, false);
         notify_parent(hwnd, CBN_CLOSEUP);
         return;
@@ -116,12 +123,16 @@ Lresult ComboBoxClass::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_ERASEBKGND:
             return 1;
         case WM_SETFOCUS:
-        case WM_KILLFOCUS:
+        case WM_KILLFOCUS: {
+            // The focus passing to the box's own list and back is no change to the parent.
+            const bool own_list = (s.list && static_cast<Hwnd>(wp) == s.list) || s.taking_focus_back;
             s.focused = msg == WM_SETFOCUS;
-            if (!s.focused) drop(hwnd, s, false);
             w.invalidate_rect(hwnd, nullptr, false);
+            if (own_list) return 0;
+            if (!s.focused) drop(hwnd, s, false);
             notify_parent(hwnd, s.focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
             return 0;
+        }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (!s.focused) w.set_focus(hwnd);

@@ -143,7 +143,8 @@ struct ComboState {
     int selected = -1;
     bool dropped = false;
     bool focused = false;
-    int list_height = 100;  // the drop-down list's height, from the height the box was created with
+    bool taking_focus_back = false;  // from its list, which a click made active
+    int list_height = 100;           // the drop-down list's height, from the height the box was created with
     Hwnd list = 0;
 };
 
