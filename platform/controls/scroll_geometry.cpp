@@ -84,11 +84,13 @@ void draw_scroll_bar(Hdc hdc, const Rect& bar, bool vertical, const ScrollState&
                      bool enabled) {
     Gdi& gdi = sys().gdi();
     const ScrollParts p = scroll_parts(bar, vertical, s);
-    // The track is a light face; the part held down turns dark.
-    const Hbrush track = gdi.get_sys_color_brush(COLOR_3DLIGHT);
+    // The track is lighter than the face, halfway to white; the part held down turns dark.
+    const COLORREF face = get_sys_color(COLOR_BTNFACE), light = get_sys_color(COLOR_BTNHIGHLIGHT);
+    const Hbrush track = gdi.create_solid_brush(((face >> 1) & 0x7F7F7F) + ((light >> 1) & 0x7F7F7F));
     const Hbrush held = gdi.get_sys_color_brush(COLOR_3DDKSHADOW);
     gdi.fill_rect(hdc, p.back_page, pressed == static_cast<int>(SB_PAGEUP) ? held : track);
     gdi.fill_rect(hdc, p.forward_page, pressed == static_cast<int>(SB_PAGEDOWN) ? held : track);
+    gdi.delete_object(track);
     draw_arrow_button(hdc, p.back_arrow, vertical ? Arrow::up : Arrow::left, pressed == SB_LINEUP, enabled);
     draw_arrow_button(hdc, p.forward_arrow, vertical ? Arrow::down : Arrow::right, pressed == SB_LINEDOWN,
                       enabled);
