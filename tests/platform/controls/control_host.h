@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,8 +120,11 @@ class ControlHost {
     std::vector<Hwnd> children;
     std::map<Hwnd, int> ids;
     std::vector<Told> told;
+    std::map<int, COLORREF> colours;  // the background the host gives a control when asked (WM_CTLCOLOR*)
 
   private:
+    std::map<int, Hbrush> brushes;
+
     int run(const std::function<void(Hwnd)>& build) {
         Windows& w = sys().windows();
         w.register_class(WindowClass{
@@ -162,6 +166,18 @@ class ControlHost {
                 told.push_back({m, static_cast<int>(w.get_window_long(static_cast<Hwnd>(lp), GWL_ID)),
                                 static_cast<uint32_t>(wp & 0xFFFF), static_cast<int16_t>(wp >> 16)});
                 return 0;
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORSTATIC:
+            case WM_CTLCOLORBTN:
+            case WM_CTLCOLORLISTBOX: {
+                // Controls the test gave a colour get a brush of it.
+                const int id = static_cast<int>(w.get_window_long(static_cast<Hwnd>(lp), GWL_ID));
+                auto colour = colours.find(id);
+                if (colour == colours.end()) return 0;
+                if (!brushes.count(id)) brushes[id] = sys().gdi().create_solid_brush(colour->second);
+                sys().gdi().set_bk_color(static_cast<Hdc>(wp), colour->second);
+                return static_cast<Lresult>(brushes[id]);
+            }
             case WM_DRAWITEM: {
                 // Owner-drawn buttons are painted a plain blue, framed when selected.
                 const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);

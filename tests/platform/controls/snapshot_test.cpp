@@ -24,8 +24,12 @@ enum {
     kVolume,
     kLine,
     kDrawn,
-    kBlack
+    kBlack,
+    kPicture
 };
+
+constexpr COLORREF kPaleYellow = 0x00C0FFFF;  // 0x00bbggrr
+constexpr COLORREF kPaleBlue = 0x00FFE0C0;
 
 void build(Hwnd h) {
     make_control(h, "Button", "Options", BS_GROUPBOX, kGroup, 10, 8, 180, 110);
@@ -41,6 +45,7 @@ void build(Hwnd h) {
     make_control(h, "ScrollBar", "", SBS_HORZ, kVolume, 210, 250, 210, 16);
     make_control(h, "Static", "", SS_BLACKRECT, kBlack, 440, 10, 20, 20);
     make_control(h, "Button", "", BS_OWNERDRAW, kDrawn, 440, 40, 60, 24);
+    make_control(h, "Button", "", BS_PUSHBUTTON | BS_BITMAP, kPicture, 510, 40, 40, 40);
     make_control(h, "Button", "OK", BS_DEFPUSHBUTTON, kOk, 330, 320, 75, 23);
     make_control(h, "Button", "Cancel", BS_PUSHBUTTON, kCancel, 415, 320, 75, 23);
     Windows& w = sys().windows();
@@ -58,6 +63,10 @@ void build(Hwnd h) {
     to(kLoop, BM_SETCHECK, BST_CHECKED, 0);
     to(kGreen, BM_SETCHECK, BST_CHECKED, 0);
     to(kVolume, SBM_SETPOS, 30, 1);
+    // A red square on the picture button.
+    std::vector<uint32_t> red(16 * 16, 0x00FF0000);
+    to(kPicture, BM_SETIMAGE, IMAGE_BITMAP,
+       static_cast<Lparam>(sys().gdi().create_bitmap(16, 16, 1, 32, red.data())));
 }
 
 Pixel sys_pixel(int index) {
@@ -67,6 +76,9 @@ Pixel sys_pixel(int index) {
 
 TEST(Controls, OneOfEachPaintsItselfInTheClassicLook) {
     ControlHost host(build);
+    // The parent colours the label and the password field when they ask.
+    host.colours = {{kLabel, kPaleYellow}, {kPin, kPaleBlue}};
+    host.outside([&] { sys().windows().invalidate_rect(host.host, nullptr, true); });
     host.focus(kName);
     host.send(kDrive, CB_SHOWDROPDOWN, 1);
     host.machine().run_for(100);
@@ -95,6 +107,9 @@ TEST(Controls, OneOfEachPaintsItselfInTheClassicLook) {
         {"the edit's field", kName, 140, 3, sys_pixel(COLOR_WINDOW)},
         {"the black rectangle", kBlack, 10, 10, sys_pixel(COLOR_WINDOWFRAME)},
         {"the owner-drawn button", kDrawn, 30, 12, make_pixel(0, 0, 0xC0)},
+        {"the label in its parent's colour", kLabel, 50, 2, make_pixel(0xFF, 0xFF, 0xC0)},
+        {"the password field in its parent's colour", kPin, 140, 3, make_pixel(0xC0, 0xE0, 0xFF)},
+        {"the picture button's bitmap", kPicture, 20, 20, make_pixel(0xFF, 0, 0)},
         {"the etched line's dark half", kLine, 50, 0, sys_pixel(COLOR_BTNSHADOW)},
         {"the etched line's light half", kLine, 50, 1, sys_pixel(COLOR_BTNHIGHLIGHT)},
     };
