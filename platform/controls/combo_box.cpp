@@ -1,5 +1,7 @@
-// The drop-down list combo box: a field showing the chosen item, a button, and a list that drops down.
+// The combo box: a field showing the chosen item, a button, and a list that drops down.
 //
+// A CBS_DROPDOWN box has an edit in its field a person types into (told as CBN_EDITUPDATE, CBN_EDITCHANGE);
+// a CBS_DROPDOWNLIST box only shows the chosen item.
 // The box takes the height of one line; the height it was created with is the room for its list. The field's
 // text is the window's text. A click drops the list down (CBN_DROPDOWN) as a pop-up list box under the box;
 // a click on an item there chooses it (CBN_SELCHANGE when it changed) and closes the list (CBN_CLOSEUP).
@@ -14,7 +16,8 @@ namespace orvix {
 namespace {
 
 constexpr int kButtonWidth = 16;
-constexpr int kFieldExtra = 8;  // the field is a line of text and this much more
+constexpr int kFieldExtra = 8;       // the field is a line of text and this much more
+constexpr uintptr_t kEditId = 1001;  // the id the platform gives a combo box's edit
 
 Hwnd top_level_of(Hwnd hwnd) {
     Windows& w = sys().windows();
@@ -37,7 +40,40 @@ void ComboBoxClass::select(Hwnd hwnd, ComboState& s, int index) {
     s.selected = index >= 0 && index < static_cast<int>(s.items.size()) ? index : -1;
     const std::string text = s.selected >= 0 ? s.items[static_cast<size_t>(s.selected)].text : std::string();
     w.def_window_proc(hwnd, WM_SETTEXT, 0, reinterpret_cast<Lparam>(text.c_str()));
+    if (s.edit) {
+        // A program's or a choice's text in the field is not the person's editing.
+        s.setting_edit = true;
+        w.send_message(s.edit, WM_SETTEXT, 0, reinterpret_cast<Lparam>(text.c_str()));
+        w.send_message(s.edit, EM_SETSEL, 0, -1);
+        s.setting_edit = false;
+    }
     w.invalidate_rect(hwnd, nullptr, true);
+}
+
+void ComboBoxClass::edit_told(Hwnd hwnd, ComboState& s, uint32_t code) {
+    Windows& w = sys().windows();
+    switch (code) {
+        case EN_UPDATE:
+            if (!s.setting_edit) notify_parent(hwnd, CBN_EDITUPDATE);
+            break;
+        case EN_CHANGE: {
+            const std::string text = w.get_window_text(s.edit);
+            w.def_window_proc(hwnd, WM_SETTEXT, 0, reinterpret_cast<Lparam>(text.c_str()));
+            if (!s.setting_edit) notify_parent(hwnd, CBN_EDITCHANGE);
+            break;
+        }
+        case EN_SETFOCUS:
+        case EN_KILLFOCUS:
+            // The focus moving between the field, the box and its list is no change to the parent.
+            if (code == EN_KILLFOCUS && (w.get_focus() == s.list || w.get_focus() == hwnd)) break;
+            s.focused = code == EN_SETFOCUS;
+            if (s.taking_focus_back) break;
+            if (!s.focused) drop(hwnd, s, false);
+            notify_parent(hwnd, s.focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
+            break;
+        default:
+            break;
+    }
 }
 
 void ComboBoxClass::drop(Hwnd hwnd, ComboState& s, bool down) {
@@ -108,10 +144,34 @@ Lresult ComboBoxClass::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             // The height asked for is the list's room; the box itself is one line high.
             const Rect r = w.get_window_rect(hwnd);
             s.list_height = r.height();
-            w.set_window_pos(hwnd, 0, 0, 0, r.width(), all_.list_box.item_height(hwnd) + kFieldExtra,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const int height = all_.list_box.item_height(hwnd) + kFieldExtra;
+            w.set_window_pos(hwnd, 0, 0, 0, r.width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if ((style_of(hwnd) & 0x3) == CBS_DROPDOWN) {
+                // A box a person may type into: an edit over the field, inside the sunken edge.
+                CreateWindowArgs args;
+                args.class_name = "Edit";
+                args.title = w.get_window_text(hwnd);
+                args.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+                args.parent = hwnd;
+                args.id = kEditId;
+                args.x = 3;
+                args.y = 3;
+                args.width = r.width() - 6 - kButtonWidth;
+                args.height = height - 6;
+                s.edit = w.create_window(args);
+            }
             return 0;
         }
+        case WM_COMMAND:
+            if (s.edit && static_cast<Hwnd>(lp) == s.edit)
+                edit_told(hwnd, s, static_cast<uint32_t>(wp >> 16));
+            return 0;
+        case WM_SETTEXT:
+            if (!s.edit) return w.def_window_proc(hwnd, msg, wp, lp);
+            s.setting_edit = true;
+            w.send_message(s.edit, WM_SETTEXT, 0, lp);
+            s.setting_edit = false;
+            return 1;
         case WM_NCDESTROY:
             if (s.list && w.is_window(s.list)) w.destroy_window(s.list);
             return w.def_window_proc(hwnd, msg, wp, lp);
@@ -123,7 +183,13 @@ Lresult ComboBoxClass::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_ERASEBKGND:
             return 1;
         case WM_SETFOCUS:
+            if (s.edit) {
+                w.set_focus(s.edit);
+                return 0;
+            }
+            [[fallthrough]];
         case WM_KILLFOCUS: {
+            if (s.edit) return 0;
             // The focus passing to the box's own list and back is no change to the parent.
             const bool own_list = (s.list && static_cast<Hwnd>(wp) == s.list) || s.taking_focus_back;
             s.focused = msg == WM_SETFOCUS;
@@ -136,6 +202,7 @@ Lresult ComboBoxClass::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             if (!s.focused) w.set_focus(hwnd);
+            if (s.edit && x_of(lp) < w.get_client_rect(hwnd).right - kButtonWidth - 2) return 0;
             drop(hwnd, s, !s.dropped);
             return 0;
         case WM_KEYDOWN: {
@@ -260,13 +327,16 @@ void ComboBoxClass::paint(Hwnd hwnd) {
     const Hgdiobj old_font = gdi.select_object(hdc, all_.fonts.font(hwnd));
     gdi.set_bk_mode(hdc, TRANSPARENT);
     const Rect mark{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
-    if (s.focused && !s.dropped) {
+    const bool highlight = s.focused && !s.dropped && !s.edit;
+    if (highlight) {
         gdi.fill_rect(hdc, mark, gdi.get_sys_color_brush(COLOR_HIGHLIGHT));
         gdi.set_text_color(hdc, get_sys_color(COLOR_HIGHLIGHTTEXT));
     }
     Rect text{mark.left + 2, mark.top, mark.right, mark.bottom};
-    gdi.draw_text(hdc, w.get_window_text(hwnd), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (s.focused && !s.dropped) gdi.draw_focus_rect(hdc, mark);
+    if (!s.edit)
+        gdi.draw_text(hdc, w.get_window_text(hwnd), &text,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (highlight) gdi.draw_focus_rect(hdc, mark);
     gdi.select_object(hdc, old_font);
     w.end_paint(hwnd, ps);
 }

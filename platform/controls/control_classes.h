@@ -144,6 +144,8 @@ struct ComboState {
     bool dropped = false;
     bool focused = false;
     bool taking_focus_back = false;  // from its list, which a click made active
+    bool setting_edit = false;       // the box itself is changing its edit's text
+    Hwnd edit = 0;                   // CBS_DROPDOWN's field
     int list_height = 100;           // the drop-down list's height, from the height the box was created with
     Hwnd list = 0;
 };
@@ -159,6 +161,7 @@ class ComboBoxClass {
   private:
     Lresult message(Hwnd hwnd, ComboState& s, uint32_t msg, Wparam wp, Lparam lp);
     void select(Hwnd hwnd, ComboState& s, int index);
+    void edit_told(Hwnd hwnd, ComboState& s, uint32_t code);
     void drop(Hwnd hwnd, ComboState& s, bool down);
     Rect dropped_rect(Hwnd hwnd, const ComboState& s) const;
     void paint(Hwnd hwnd);

@@ -96,3 +96,44 @@ TEST(ComboBox, APersonDropsTheListDownAndChoosesAnItem) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+enum { kCity = 1 };
+
+void build_dropdown(Hwnd h) {
+    const Hwnd combo = make_control(h, "ComboBox", "", CBS_DROPDOWN | WS_TABSTOP, kCity, 10, 10, 140, 100);
+    for (const char* t : {"Lyon", "Oslo", "Rome"})
+        sys().windows().send_message(combo, CB_ADDSTRING, 0, reinterpret_cast<Lparam>(t));
+}
+
+TEST(ComboBox, ADropDownBoxTakesTypingInItsFieldAndChoicesFromItsList) {
+    ControlHost host(build_dropdown);
+    // A program's choice fills the field without telling of an edit.
+    host.send(kCity, CB_SETCURSEL, 1);
+    EXPECT_EQ(host.text(kCity), "Oslo");
+    EXPECT_TRUE(host.codes(kCity).empty());
+
+    // A person types into the field: each character tells CBN_EDITUPDATE and CBN_EDITCHANGE.
+    host.click(kCity, 20, 10);
+    host.told.clear();
+    host.key(VK_END);
+    host.type("x");
+    EXPECT_EQ(host.text(kCity), "Oslox");
+    EXPECT_EQ(host.codes(kCity), (std::vector<uint32_t>{CBN_EDITUPDATE, CBN_EDITCHANGE}));
+
+    // The button drops the list; a click on an item puts its text in the field.
+    host.told.clear();
+    host.click(kCity, 140 - 8, 10);
+    EXPECT_EQ(host.send(kCity, CB_GETDROPPEDSTATE), 1);
+    host.machine().click_window("@ctltest", 20, 2 * 13 + 5, false);
+    host.machine().run_for(50);
+    EXPECT_EQ(host.text(kCity), "Rome");
+    EXPECT_EQ(host.send(kCity, CB_GETCURSEL), 2);
+    EXPECT_EQ(host.codes(kCity),
+              (std::vector<uint32_t>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+}
+
+}  // namespace
+}  // namespace orvix::test

@@ -25,7 +25,8 @@ enum {
     kLine,
     kDrawn,
     kBlack,
-    kPicture
+    kPicture,
+    kCity
 };
 
 constexpr COLORREF kPaleYellow = 0x00C0FFFF;  // 0x00bbggrr
@@ -42,6 +43,7 @@ void build(Hwnd h) {
     make_control(h, "Static", "", SS_ETCHEDHORZ, kLine, 210, 72, 210, 2);
     make_control(h, "ListBox", "", LBS_NOTIFY | WS_VSCROLL, kTracks, 10, 130, 180, 108, WS_EX_CLIENTEDGE);
     make_control(h, "ComboBox", "", CBS_DROPDOWNLIST, kDrive, 210, 90, 150, 120);
+    make_control(h, "ComboBox", "Lyon", CBS_DROPDOWN, kCity, 210, 200, 150, 100);
     make_control(h, "ScrollBar", "", SBS_HORZ, kVolume, 210, 250, 210, 16);
     make_control(h, "Static", "", SS_BLACKRECT, kBlack, 440, 10, 20, 20);
     make_control(h, "Button", "", BS_OWNERDRAW, kDrawn, 440, 40, 60, 24);
@@ -109,6 +111,7 @@ TEST(Controls, OneOfEachPaintsItselfInTheClassicLook) {
         {"the owner-drawn button", kDrawn, 30, 12, make_pixel(0, 0, 0xC0)},
         {"the label in its parent's colour", kLabel, 50, 2, make_pixel(0xFF, 0xFF, 0xC0)},
         {"the password field in its parent's colour", kPin, 140, 3, make_pixel(0xC0, 0xE0, 0xFF)},
+        {"the drop-down box's field", kCity, 100, 10, sys_pixel(COLOR_WINDOW)},
         {"the picture button's bitmap", kPicture, 20, 20, make_pixel(0xFF, 0, 0)},
         {"the etched line's dark half", kLine, 50, 0, sys_pixel(COLOR_BTNSHADOW)},
         {"the etched line's light half", kLine, 50, 1, sys_pixel(COLOR_BTNHIGHLIGHT)},
