@@ -12,11 +12,11 @@ namespace {
 // and forgetting its state when the window goes.
 template <typename Class>
 WndProc control_proc(const std::shared_ptr<Controls>& all, Class Controls::*member) {
-    Controls* controls = all.get();
-    return [controls, member](Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
+    // The class holds the state alive as long as the class itself is registered.
+    return [controls = all, member](Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
         Lresult result = 0;
         if (controls->fonts.handle(hwnd, msg, wp, lp, &result)) return result;
-        Class& cls = controls->*member;
+        Class& cls = (*controls).*member;
         if (msg == WM_ENABLE) sys().windows().invalidate_rect(hwnd, nullptr, true);
         if (msg == WM_NCDESTROY) {
             result = cls.proc(hwnd, msg, wp, lp);
@@ -35,7 +35,7 @@ void install_controls(Machine& machine) {
     const uintptr_t face = static_cast<uintptr_t>(COLOR_BTNFACE + 1);
     const uintptr_t window = static_cast<uintptr_t>(COLOR_WINDOW + 1);
     const uintptr_t arrow = machine.windows().system_cursor(IDC_ARROW);
-    // Buttons, statics and scroll bars paint their whole face; edits and lists erase to the window colour.
+    // Every control paints its whole face; the list and combo box classes name a background all the same.
     machine.register_system_class({"Button", control_proc(all, &Controls::button), CS_DBLCLKS, 0, arrow});
     machine.register_system_class({"Static", control_proc(all, &Controls::static_text), 0, 0, arrow});
     machine.register_system_class({"Edit", control_proc(all, &Controls::edit), CS_DBLCLKS, 0,
@@ -45,7 +45,6 @@ void install_controls(Machine& machine) {
     machine.register_system_class(
         {"ComboBox", control_proc(all, &Controls::combo_box), CS_DBLCLKS, face, arrow});
     machine.register_system_class({"ScrollBar", control_proc(all, &Controls::scroll_bar), 0, 0, arrow});
-    machine.keep(all);
 }
 
 }  // namespace orvix
