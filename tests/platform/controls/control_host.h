@@ -16,6 +16,7 @@
 #include "platform/core/keyboard.h"
 #include "platform/core/machine.h"
 #include "platform/gdi/gdi.h"
+#include "platform/resources/resource_types.h"
 #include "platform/storage/file_system.h"
 #include "tools/orvix/pc.h"
 
@@ -35,7 +36,8 @@ inline Lparam text_arg(const char* text) {
 class ControlHost {
   public:
     // `build` runs in the program, with the host window, to create the controls.
-    explicit ControlHost(std::function<void(Hwnd host)> build) {
+    explicit ControlHost(std::function<void(Hwnd host)> build,
+                         std::shared_ptr<const ResourceSet> resources = {}) {
         PcConfig config;
         config.machine.screen_width = 640;
         config.machine.screen_height = 480;
@@ -44,9 +46,10 @@ class ControlHost {
         pc = std::move(*booted);
         install_controls(pc->machine());
         Machine& m = pc->machine();
-        m.add_program(Program{"CTLTEST.EXE", "ctltest", "C:\\TEST", {}, [this, build](const StartInfo&) {
-                                  return run(build);
-                              }});
+        Program program{
+            "CTLTEST.EXE", "ctltest", "C:\\TEST", {}, [this, build](const StartInfo&) { return run(build); }};
+        program.resources = std::move(resources);
+        m.add_program(std::move(program));
         m.run_task(
             "install",
             [] {

@@ -1,6 +1,8 @@
 // The scroll bar control and the static: their messages, a person's clicks and drags on the bar.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "tests/platform/controls/control_host.h"
 
 namespace orvix::test {
@@ -94,6 +96,28 @@ TEST(Static, MessagesAndAClick) {
     host.click(kLabel, 10, 8);
     EXPECT_EQ(host.codes(kLink), std::vector<uint32_t>{STN_CLICKED});
     EXPECT_TRUE(host.codes(kLabel).empty()) << "without SS_NOTIFY a static tells nothing";
+}
+
+// A program whose resource 7 is a 16 × 16 green bitmap (a packed DIB of 24 bits a pixel).
+std::shared_ptr<const ResourceSet> green_bitmap() {
+    std::vector<uint8_t> dib(40 + 16 * 16 * 3, 0);
+    const uint32_t header[] = {40, 16, 16};
+    std::memcpy(dib.data(), header, sizeof header);
+    dib[12] = 1;                                                    // planes
+    dib[14] = 24;                                                   // bits a pixel
+    for (size_t i = 40; i < dib.size(); i += 3) dib[i + 1] = 0xFF;  // blue, green, red
+    auto set = std::make_shared<ResourceSet>();
+    set->bitmaps[ResourceName(uint16_t{7})] = std::move(dib);
+    return set;
+}
+
+TEST(Static, ABitmapNamedByNumberComesFromTheCreatingProgram) {
+    ControlHost host([](Hwnd h) { make_control(h, "Static", "#7", SS_BITMAP, kPicture, 10, 10, 32, 32); },
+                     green_bitmap());
+    EXPECT_NE(host.send(kPicture, STM_GETIMAGE, IMAGE_BITMAP), 0);
+    Point at{4, 4};
+    host.outside([&] { sys().windows().client_to_screen(host.control(kPicture), &at); });
+    EXPECT_EQ(host.pc->desktop().compose().pixel(at.x, at.y), make_pixel(0, 0xFF, 0));
 }
 
 }  // namespace
