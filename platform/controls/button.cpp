@@ -155,8 +155,14 @@ Lresult ButtonClass::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             w.invalidate_rect(hwnd, nullptr, false);
             if (style_of(hwnd) & BS_NOTIFY) notify_parent(hwnd, BN_KILLFOCUS);
             return 0;
-        case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
+            // Radio buttons, owner-drawn ones and those asking for it tell a double click as such.
+            if (is_radio(kind) || kind == BS_OWNERDRAW || (style_of(hwnd) & BS_NOTIFY)) {
+                notify_parent(hwnd, BN_DOUBLECLICKED);
+                return 0;
+            }
+            [[fallthrough]];
+        case WM_LBUTTONDOWN:
             if (kind == BS_GROUPBOX) return 0;
             w.set_focus(hwnd);
             w.set_capture(hwnd);

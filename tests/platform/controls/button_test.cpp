@@ -97,6 +97,17 @@ TEST(Button, APersonClicksPressesSpaceAndPicksARadio) {
     host.click(kRed, 5, 9);
     EXPECT_EQ(host.send(kRed, BM_GETCHECK), BST_CHECKED);
     EXPECT_EQ(host.send(kBlue, BM_GETCHECK), BST_UNCHECKED);
+
+    // A double click: a radio button tells it as such, a push button as two clicks.
+    const std::pair<int, std::vector<uint32_t>> doubles[] = {
+        {kGreen, {BN_CLICKED, BN_DOUBLECLICKED}},
+        {kCancel, {BN_CLICKED, BN_CLICKED}},
+    };
+    for (const auto& [id, codes] : doubles) {
+        host.told.clear();
+        host.click(id, 5, 9, true);
+        EXPECT_EQ(host.codes(id), codes) << id;
+    }
 }
 
 TEST(Button, AnOwnerDrawnButtonAsksItsParentToDrawItInEachState) {
