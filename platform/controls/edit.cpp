@@ -26,6 +26,15 @@ int text_width(Hdc hdc, std::string_view text) {
     return size.cx;
 }
 
+// Where the shown text starts: at the margin, or right-aligned or centred in the field when it fits.
+int text_origin(Hwnd hwnd, Hdc hdc, std::string_view shown) {
+    const uint32_t align = style_of(hwnd) & (ES_CENTER | ES_RIGHT);
+    const int room = sys().windows().get_client_rect(hwnd).width() - 2 * kMargin - 1;
+    const int spare = room - text_width(hdc, shown);
+    if (align == ES_LEFT || spare <= 0) return kMargin;
+    return kMargin + (align == ES_RIGHT ? spare : spare / 2);
+}
+
 }  // namespace
 
 int EditClass::char_at(Hwnd hwnd, const EditState& s, int x) {
@@ -34,8 +43,10 @@ int EditClass::char_at(Hwnd hwnd, const EditState& s, int x) {
     const std::string text = shown_text(hwnd, w.get_window_text(hwnd));
     const Hdc hdc = gdi.get_dc(hwnd);
     const Hgdiobj old = gdi.select_object(hdc, all_.fonts.font(hwnd));
-    const int origin =
-        kMargin - text_width(hdc, std::string_view(text).substr(0, static_cast<size_t>(s.first)));
+    const std::string_view shown =
+        std::string_view(text).substr(std::min<size_t>(static_cast<size_t>(s.first), text.size()));
+    const int origin = text_origin(hwnd, hdc, shown) -
+                       text_width(hdc, std::string_view(text).substr(0, static_cast<size_t>(s.first)));
     // The boundary between characters nearest the point.
     int best = 0, best_distance = 1 << 30;
     for (int i = 0; i <= static_cast<int>(text.size()); ++i) {
@@ -304,12 +315,12 @@ void EditClass::paint(Hwnd hwnd) {
         std::string_view(text).substr(std::min<size_t>(static_cast<size_t>(s.first), text.size()));
     const int y = std::max(0, (client.height() - tm.tmHeight) / 2);
     gdi.set_bk_mode(hdc, TRANSPARENT);
-    gdi.text_out(hdc, kMargin, y, visible);
+    const int origin = text_origin(hwnd, hdc, visible);
+    gdi.text_out(hdc, origin, y, visible);
     // The selection, drawn over in the highlight colours while the field has the focus.
     const int from = std::max(std::min(s.anchor, s.caret), s.first), to = std::max(s.anchor, s.caret);
     auto x_at = [&](int index) {
-        return kMargin +
-               text_width(hdc, visible.substr(0, static_cast<size_t>(std::max(0, index - s.first))));
+        return origin + text_width(hdc, visible.substr(0, static_cast<size_t>(std::max(0, index - s.first))));
     };
     if (s.focused && to > from) {
         const Rect sel{x_at(from), y, x_at(to), y + tm.tmHeight};

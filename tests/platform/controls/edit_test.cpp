@@ -6,13 +6,14 @@
 namespace orvix::test {
 namespace {
 
-enum { kName = 1, kPin, kDigits, kFixed };
+enum { kName = 1, kPin, kDigits, kFixed, kRight };
 
 void build(Hwnd h) {
     make_control(h, "Edit", "", ES_AUTOHSCROLL | WS_TABSTOP, kName, 10, 10, 120, 20, WS_EX_CLIENTEDGE);
     make_control(h, "Edit", "", ES_PASSWORD, kPin, 10, 40, 120, 20, WS_EX_CLIENTEDGE);
     make_control(h, "Edit", "", ES_NUMBER, kDigits, 10, 70, 120, 20, WS_BORDER);
     make_control(h, "Edit", "Fixed", ES_READONLY, kFixed, 10, 100, 120, 20, WS_EX_CLIENTEDGE);
+    make_control(h, "Edit", "42", ES_RIGHT, kRight, 10, 130, 120, 20, WS_EX_CLIENTEDGE);
 }
 
 Lresult sel(int from, int to) {
@@ -96,6 +97,23 @@ TEST(Edit, TellsFocusChanges) {
     host.focus(kPin);
     EXPECT_EQ(host.codes(kName), (std::vector<uint32_t>{EN_SETFOCUS, EN_KILLFOCUS}));
     EXPECT_EQ(host.codes(kPin), std::vector<uint32_t>{EN_SETFOCUS});
+}
+
+}  // namespace
+}  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+TEST(Edit, ARightAlignedFieldPlacesTheCaretWhereAPersonClicks) {
+    ControlHost host(build);
+    // "42" sits at the right end: a click left of it lands before it, one at the end after it.
+    host.click(kRight, 10, 8);
+    EXPECT_EQ(host.send(kRight, EM_GETSEL), sel(0, 0));
+    host.click(kRight, 112, 8);
+    EXPECT_EQ(host.send(kRight, EM_GETSEL), sel(2, 2));
+    host.click(kName, 100, 8);
+    EXPECT_EQ(host.send(kName, EM_GETSEL), sel(0, 0)) << "an empty left-aligned field";
 }
 
 }  // namespace
