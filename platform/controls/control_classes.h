@@ -93,6 +93,9 @@ struct ListItem {
 // `whole`, without regard to case; LB_ERR for none.
 Lresult find_item(const std::vector<ListItem>& items, int start, std::string_view text, bool whole);
 
+// Whether a list box lets several items be selected.
+bool multiple_selection(Hwnd hwnd);
+
 // Where a text goes in items sorted without regard to case: after its equals.
 int sorted_position(const std::vector<ListItem>& items, const std::string& text);
 
