@@ -116,5 +116,16 @@ TEST(Edit, ARightAlignedFieldPlacesTheCaretWhereAPersonClicks) {
     EXPECT_EQ(host.send(kName, EM_GETSEL), sel(0, 0)) << "an empty left-aligned field";
 }
 
+TEST(Edit, APersonDragsASelectionAndTypesOverIt) {
+    ControlHost host(build);
+    host.send(kName, WM_SETTEXT, 0, text_arg("abc def"));
+    const Point from = host.at(kName, 1, 8), to = host.at(kName, 110, 8);
+    host.machine().drag_window("Controls", from.x, from.y, to.x, to.y);
+    host.machine().run_for(50);
+    EXPECT_EQ(host.send(kName, EM_GETSEL), sel(0, 7));
+    host.type("x");
+    EXPECT_EQ(host.text(kName), "x");
+}
+
 }  // namespace
 }  // namespace orvix::test
