@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/controls/control_codes.h"
 #include "platform/core/types.h"
 
 namespace orvix {
@@ -14,10 +15,6 @@ namespace orvix {
 using Himagelist = uintptr_t;
 using Htreeitem = uintptr_t;
 
-inline constexpr uint32_t WM_HSCROLL = 0x0114;
-inline constexpr uint32_t WM_VSCROLL = 0x0115;
-inline constexpr uint32_t SB_THUMBPOSITION = 4;
-inline constexpr uint32_t SB_ENDSCROLL = 8;
 
 // Common notification header, first in every WM_NOTIFY struct.
 struct NMHDR {

@@ -8,7 +8,7 @@
 
 namespace orvix {
 
-Lresult notify_parent(Hwnd control, uint32_t code, NMHDR* header) {
+Lresult send_wm_notify(Hwnd control, uint32_t code, NMHDR* header) {
     Windows& win = sys().windows();
     header->hwndFrom = control;
     header->idFrom = static_cast<uintptr_t>(win.get_window_long(control, GWL_ID));
@@ -18,9 +18,9 @@ Lresult notify_parent(Hwnd control, uint32_t code, NMHDR* header) {
     return win.send_message(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<Lparam>(header));
 }
 
-Lresult notify_parent(Hwnd control, uint32_t code) {
+Lresult send_wm_notify(Hwnd control, uint32_t code) {
     NMHDR header;
-    return notify_parent(control, code, &header);
+    return send_wm_notify(control, code, &header);
 }
 
 int copy_text(std::string_view text, char* buffer, int size) {

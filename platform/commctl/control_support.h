@@ -16,9 +16,9 @@
 namespace orvix {
 
 // Sends WM_NOTIFY to the control's parent after filling in the header; the parent's answer.
-Lresult notify_parent(Hwnd control, uint32_t code, NMHDR* header);
+Lresult send_wm_notify(Hwnd control, uint32_t code, NMHDR* header);
 // Sends WM_NOTIFY with a bare NMHDR.
-Lresult notify_parent(Hwnd control, uint32_t code);
+Lresult send_wm_notify(Hwnd control, uint32_t code);
 
 // Copies `text` into a caller's buffer of `size` characters, cut and terminated; characters copied.
 int copy_text(std::string_view text, char* buffer, int size);

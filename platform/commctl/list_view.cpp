@@ -10,7 +10,6 @@
 namespace orvix {
 namespace {
 
-constexpr uint32_t DLGC_WANTARROWS = 0x0001;
 constexpr int kHeaderHeight = 18;
 constexpr int kListColumnWidth = 120;
 
@@ -87,7 +86,7 @@ bool ListView::set_state(Hwnd hwnd, List& l, int index, uint32_t state, uint32_t
     nm.uNewState = next;
     nm.uChanged = LVIF_STATE;
     nm.lParam = item.param;
-    if (notify_parent(hwnd, LVN_ITEMCHANGING, &nm.hdr) != 0) return false;
+    if (send_wm_notify(hwnd, LVN_ITEMCHANGING, &nm.hdr) != 0) return false;
     if (index >= static_cast<int>(l.items.size())) return false;
     // One item has the focus.
     if (next & LVIS_FOCUSED)
@@ -99,7 +98,7 @@ bool ListView::set_state(Hwnd hwnd, List& l, int index, uint32_t state, uint32_t
             if (static_cast<int>(i) != index && (l.items[i].state & LVIS_SELECTED))
                 set_state(hwnd, l, static_cast<int>(i), 0, LVIS_SELECTED);
     l.items[static_cast<size_t>(index)].state = next;
-    notify_parent(hwnd, LVN_ITEMCHANGED, &nm.hdr);
+    send_wm_notify(hwnd, LVN_ITEMCHANGED, &nm.hdr);
     sys().windows().invalidate_rect(hwnd, nullptr, false);
     return true;
 }
@@ -125,7 +124,7 @@ void ListView::remove(Hwnd hwnd, List& l, int index) {
     NMLISTVIEW nm;
     nm.iItem = index;
     nm.lParam = l.items[static_cast<size_t>(index)].param;
-    notify_parent(hwnd, LVN_DELETEITEM, &nm.hdr);
+    send_wm_notify(hwnd, LVN_DELETEITEM, &nm.hdr);
     l.items.erase(l.items.begin() + index);
     l.top = std::clamp(l.top, 0, std::max(0, static_cast<int>(l.items.size()) - page(hwnd, l)));
     sys().windows().invalidate_rect(hwnd, nullptr, false);
@@ -134,7 +133,7 @@ void ListView::remove(Hwnd hwnd, List& l, int index) {
 void ListView::key_down(Hwnd hwnd, List& l, uint8_t vk) {
     NMLVKEYDOWN nm;
     nm.wVKey = vk;
-    notify_parent(hwnd, LVN_KEYDOWN, &nm.hdr);
+    send_wm_notify(hwnd, LVN_KEYDOWN, &nm.hdr);
     if (l.items.empty()) return;
     int focus = -1;
     for (size_t i = 0; i < l.items.size(); ++i)
@@ -193,7 +192,7 @@ Lresult ListView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_KILLFOCUS:
             l.focused = msg == WM_SETFOCUS;
             win.invalidate_rect(hwnd, nullptr, false);
-            notify_parent(hwnd, l.focused ? NM_SETFOCUS : NM_KILLFOCUS);
+            send_wm_notify(hwnd, l.focused ? NM_SETFOCUS : NM_KILLFOCUS);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN: {
@@ -212,14 +211,14 @@ Lresult ListView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
                 select_only(hwnd, l, index);
             else if (!(window_style(hwnd) & LVS_SINGLESEL) || msg == WM_LBUTTONDOWN)
                 for (int i = 0; i < count; ++i) set_state(hwnd, l, i, 0, LVIS_SELECTED);
-            if (msg == WM_RBUTTONDOWN) notify_parent(hwnd, NM_RCLICK);
+            if (msg == WM_RBUTTONDOWN) send_wm_notify(hwnd, NM_RCLICK);
             return 0;
         }
         case WM_LBUTTONUP:
-            notify_parent(hwnd, NM_CLICK);
+            send_wm_notify(hwnd, NM_CLICK);
             return 0;
         case WM_LBUTTONDBLCLK:
-            notify_parent(hwnd, NM_DBLCLK);
+            send_wm_notify(hwnd, NM_DBLCLK);
             return 0;
         case WM_KEYDOWN:
             key_down(hwnd, l, static_cast<uint8_t>(wp));

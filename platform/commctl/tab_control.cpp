@@ -10,7 +10,6 @@
 namespace orvix {
 namespace {
 
-constexpr uint32_t DLGC_WANTARROWS = 0x0001;
 constexpr int kTabHeight = 20;
 constexpr int kTabPadding = 12;
 constexpr int kPageMargin = 4;
@@ -39,11 +38,11 @@ int TabControl::hit_test(const Tabs& t, Point p) const {
 
 bool TabControl::choose(Hwnd hwnd, Tabs& t, int index) {
     if (index < 0 || index >= static_cast<int>(t.tabs.size()) || index == t.current) return false;
-    if (notify_parent(hwnd, TCN_SELCHANGING) != 0) return false;
+    if (send_wm_notify(hwnd, TCN_SELCHANGING) != 0) return false;
     t.current = index;
     t.focus = index;
     sys().windows().invalidate_rect(hwnd, nullptr, false);
-    notify_parent(hwnd, TCN_SELCHANGE);
+    send_wm_notify(hwnd, TCN_SELCHANGE);
     return true;
 }
 
@@ -84,10 +83,10 @@ Lresult TabControl::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             return 0;
         }
         case WM_LBUTTONUP:
-            notify_parent(hwnd, NM_CLICK);
+            send_wm_notify(hwnd, NM_CLICK);
             return 0;
         case WM_RBUTTONUP:
-            notify_parent(hwnd, NM_RCLICK);
+            send_wm_notify(hwnd, NM_RCLICK);
             return 0;
         case WM_KEYDOWN: {
             if (wp == VK_LEFT && t.current > 0) choose(hwnd, t, t.current - 1);

@@ -9,7 +9,6 @@
 namespace orvix {
 namespace {
 
-constexpr uint32_t DLGC_WANTARROWS = 0x0001;
 constexpr int kMargin = 8;        // from the control's ends to the channel's
 constexpr int kThumbWidth = 11;   // along the channel
 constexpr int kThumbLength = 20;  // across it

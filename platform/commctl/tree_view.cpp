@@ -59,7 +59,7 @@ void TreeView::remove(Hwnd hwnd, Tree& t, Htreeitem h) {
     nm.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
     nm.itemOld.hItem = h;
     nm.itemOld.lParam = t.items.at(h).param;
-    notify_parent(hwnd, TVN_DELETEITEM, &nm.hdr);
+    send_wm_notify(hwnd, TVN_DELETEITEM, &nm.hdr);
     auto& list = siblings(t, t.items.at(h).parent);
     list.erase(std::remove(list.begin(), list.end(), h), list.end());
     t.items.erase(h);
@@ -85,7 +85,7 @@ bool TreeView::expand(Hwnd hwnd, Tree& t, Htreeitem h, uint32_t code, uint32_t a
     NMTREEVIEW nm;
     nm.action = want ? TVE_EXPAND : TVE_COLLAPSE;
     fill_item(t, h, &nm.itemNew);
-    if (notify_parent(hwnd, TVN_ITEMEXPANDING, &nm.hdr) != 0) return false;
+    if (send_wm_notify(hwnd, TVN_ITEMEXPANDING, &nm.hdr) != 0) return false;
     if (!t.items.count(h)) return false;
     Item& item = t.items.at(h);
     item.state = want ? (item.state | TVIS_EXPANDED | TVIS_EXPANDEDONCE) : (item.state & ~TVIS_EXPANDED);
@@ -97,7 +97,7 @@ bool TreeView::expand(Hwnd hwnd, Tree& t, Htreeitem h, uint32_t code, uint32_t a
         }
     }
     fill_item(t, h, &nm.itemNew);
-    notify_parent(hwnd, TVN_ITEMEXPANDED, &nm.hdr);
+    send_wm_notify(hwnd, TVN_ITEMEXPANDED, &nm.hdr);
     scroll_to(hwnd, t, t.top);
     sys().windows().invalidate_rect(hwnd, nullptr, false);
     return true;
@@ -110,14 +110,14 @@ bool TreeView::select(Hwnd hwnd, Tree& t, Htreeitem h, uint32_t action) {
     nm.action = action;
     if (t.caret) fill_item(t, t.caret, &nm.itemOld);
     if (h) fill_item(t, h, &nm.itemNew);
-    if (notify_parent(hwnd, TVN_SELCHANGING, &nm.hdr) != 0) return false;
+    if (send_wm_notify(hwnd, TVN_SELCHANGING, &nm.hdr) != 0) return false;
     if (t.caret && t.items.count(t.caret)) t.items.at(t.caret).state &= ~TVIS_SELECTED;
     t.caret = h;
     if (h) {
         t.items.at(h).state |= TVIS_SELECTED;
         fill_item(t, h, &nm.itemNew);
     }
-    notify_parent(hwnd, TVN_SELCHANGED, &nm.hdr);
+    send_wm_notify(hwnd, TVN_SELCHANGED, &nm.hdr);
     if (h) ensure_visible(hwnd, t, h);
     sys().windows().invalidate_rect(hwnd, nullptr, false);
     return true;
@@ -254,7 +254,7 @@ Htreeitem TreeView::next_item(const Tree& t, Htreeitem h, uint32_t relation) con
 void TreeView::key_down(Hwnd hwnd, Tree& t, uint8_t vk) {
     NMTVKEYDOWN nm;
     nm.wVKey = vk;
-    notify_parent(hwnd, TVN_KEYDOWN, &nm.hdr);
+    send_wm_notify(hwnd, TVN_KEYDOWN, &nm.hdr);
     const auto all = rows(t);
     if (all.empty()) return;
     auto pos = std::find_if(all.begin(), all.end(), [&](const Row& r) { return r.item == t.caret; });

@@ -7,8 +7,6 @@
 namespace orvix {
 namespace {
 
-constexpr uint32_t DLGC_WANTARROWS = 0x0001;
-constexpr uint32_t DLGC_WANTCHARS = 0x0080;
 
 }  // namespace
 
@@ -39,29 +37,29 @@ Lresult TreeView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_SETFOCUS:
             t.focused = true;
             win.invalidate_rect(hwnd, nullptr, false);
-            notify_parent(hwnd, NM_SETFOCUS);
+            send_wm_notify(hwnd, NM_SETFOCUS);
             return 0;
         case WM_KILLFOCUS:
             t.focused = false;
             win.invalidate_rect(hwnd, nullptr, false);
-            notify_parent(hwnd, NM_KILLFOCUS);
+            send_wm_notify(hwnd, NM_KILLFOCUS);
             return 0;
         case WM_LBUTTONDOWN:
             win.set_focus(hwnd);
             click(hwnd, t, point_of(lp));
             return 0;
         case WM_LBUTTONUP:
-            notify_parent(hwnd, NM_CLICK);
+            send_wm_notify(hwnd, NM_CLICK);
             return 0;
         case WM_LBUTTONDBLCLK: {
             Htreeitem h = 0;
             const uint32_t where = hit_test(hwnd, t, point_of(lp), &h);
-            if (notify_parent(hwnd, NM_DBLCLK) == 0 && (where & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)))
+            if (send_wm_notify(hwnd, NM_DBLCLK) == 0 && (where & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)))
                 expand(hwnd, t, h, TVE_TOGGLE, TVC_BYMOUSE);
             return 0;
         }
         case WM_RBUTTONDOWN:
-            notify_parent(hwnd, NM_RCLICK);
+            send_wm_notify(hwnd, NM_RCLICK);
             return 0;
         case WM_KEYDOWN:
             key_down(hwnd, t, static_cast<uint8_t>(wp));

@@ -81,7 +81,7 @@ void UpDown::step(Hwnd hwnd, State& s, int direction) {
     NMUPDOWN nm;
     nm.iPos = s.pos;
     nm.iDelta = delta;
-    if (notify_parent(hwnd, UDN_DELTAPOS, &nm.hdr) != 0) return;
+    if (send_wm_notify(hwnd, UDN_DELTAPOS, &nm.hdr) != 0) return;
     int next = s.pos + nm.iDelta;
     const int low = std::min(s.lower, s.upper), high = std::max(s.lower, s.upper);
     if (next < low || next > high) {

@@ -6,6 +6,7 @@
 
 #include "data/voices/voice_files.h"
 #include "platform/commctl/commctl.h"
+#include "platform/controls/controls.h"
 #include "platform/dialogs/emulated_dialogs.h"
 #include "platform/resources/emulated_resources.h"
 #include "platform/shell/help.h"
@@ -102,6 +103,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     pc->shell_ = &install_shell(m);
     pc->desktop_ = &install_desktop(m, *pc->shell_);
     install_dialogs(m);
+    install_controls(m);
     install_common_controls(m);
     install_resources(m);
     if (!config.record_path.empty()) {
