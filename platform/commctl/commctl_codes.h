@@ -15,7 +15,6 @@ namespace orvix {
 using Himagelist = uintptr_t;
 using Htreeitem = uintptr_t;
 
-
 // Common notification header, first in every WM_NOTIFY struct.
 struct NMHDR {
     Hwnd hwndFrom = 0;

@@ -5,10 +5,7 @@
 #include "platform/commctl/tree_view.h"
 
 namespace orvix {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 Lresult TreeView::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
     Windows& win = sys().windows();

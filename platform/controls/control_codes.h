@@ -20,7 +20,6 @@ inline constexpr Lparam make_lparam(int low, int high) {
                                                     ((static_cast<uint32_t>(high) & 0xFFFF) << 16)));
 }
 
-
 // WM_GETDLGCODE answers.
 inline constexpr Lresult DLGC_WANTARROWS = 0x0001;
 inline constexpr Lresult DLGC_WANTTAB = 0x0002;

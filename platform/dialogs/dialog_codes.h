@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/controls/control_codes.h"
 #include "platform/core/types.h"
 #include "platform/core/window_codes.h"
-#include "platform/controls/control_codes.h"
 
 namespace orvix {
 

@@ -167,7 +167,7 @@ auto Scenario::State::cmd_select(const ScenarioLine& l) -> Outcome {
         click_in(list, centre(r), false);
         return std::nullopt;
     }
-    return "select: " + l.args[1] + " is a " + cls + ", which has no items to pick";
+    return "select: " + l.args[1] + " (class " + cls + ") has no items to pick";
 }
 
 }  // namespace orvix

@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/storage/file_system.h"
+#include "tests/platform/desktop/form_demo.h"
 #include "tests/platform/desktop/tray_demo.h"
 #include "tools/orvix/pc.h"
 #include "tools/orvix/scenario.h"
@@ -37,6 +38,54 @@ TEST(TrayDemo, IconMenuAndPictureThroughAScenario) {
     EXPECT_GT(read_text(snapshot).size(), 1000u);
     // At the end of the scenario the program is closed with the PC and takes its icon along.
     EXPECT_NE(out.str().find("trayicon traydemo delete"), std::string::npos) << out.str();
+}
+
+// Runs a scenario text with both test programs added; the exit status, and what it printed.
+struct ScenarioRun {
+    int status;
+    std::string out, err;
+};
+ScenarioRun run_scenario(const std::string& name, const std::string& text) {
+    std::ostringstream out, err;
+    ScenarioOptions options;
+    options.install = [](Machine& m) {
+        add_tray_demo(m);
+        add_form_demo(m);
+    };
+    Scenario scenario(out, err, options);
+    const int status = scenario.run_text(name, text);
+    return {status, out.str(), err.str()};
+}
+
+TEST(FormDemo, APersonFillsInADialog) {
+    // With a snapshot of the filled-in form before OK, for a person to look at.
+    std::string text = read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/form_demo.scn");
+    const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/form_demo.png";
+    text.replace(text.find("press \"Form demo\" OK"), 0, "snapshot \"" + snapshot + "\"\n");
+    const ScenarioRun run = run_scenario("form_demo.scn", text);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_GT(read_text(snapshot).size(), 1000u);
+}
+
+TEST(FormDemo, LinesThatCannotBeCarriedOutStopTheRun) {
+    const std::string start = "file C:\\TEST\\FORMDEMO.EXE x\nrun C:\\TEST\\FORMDEMO.EXE\nwait 100\n";
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"press Nowhere OK", "bad.scn:4: press: no visible window titled \"Nowhere\""},
+        {"press \"Form demo\" Nothing", "bad.scn:4: press: no control Nothing in Form demo"},
+        {"select \"Form demo\" #203 \"Track 9\"", "bad.scn:4: select: no item Track 9 in #203"},
+        {"select \"Form demo\" #201 x", "bad.scn:4: select: #201 (class Edit) has no items to pick"},
+        {"check \"Form demo\" Loop 2", "bad.scn:4: check needs 0 or 1 last"},
+    };
+    for (const auto& c : cases) {
+        const ScenarioRun run = run_scenario("bad.scn", start + c.line + "\npress \"Form demo\" OK\n");
+        EXPECT_EQ(run.status, 2) << c.line;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("msgbox"), std::string::npos) << "nothing after the bad line runs";
+    }
 }
 
 // Boots a PC with the tray demo running, for looking at pixels.

@@ -1,0 +1,10 @@
+// Resource and control ids of the form demo, a test program of the emulated PC.
+#define IDD_FORM 1
+#define IDC_NAME 201
+#define IDC_LOOP 202
+#define IDC_TRACKS 203
+#define IDC_DRIVE 204
+#define IDC_RED 205
+#define IDC_GREEN 206
+#define IDC_OFF 207
+#define IDC_LATER 208
