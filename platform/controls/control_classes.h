@@ -180,13 +180,11 @@ struct ScrollBarState {
 
 class ScrollBarClass {
   public:
-    explicit ScrollBarClass(Controls& all) : all_(all) {}
     Lresult proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp);
     void forget(Hwnd hwnd) { states_.erase(hwnd); }
 
   private:
     void tell_parent(Hwnd hwnd, int code, int pos);
-    Controls& all_;
     std::map<Hwnd, ScrollBarState> states_;
 };
 
@@ -197,8 +195,7 @@ class Controls {
           static_text(*this),
           edit(*this),
           list_box(*this),
-          combo_box(*this),
-          scroll_bar(*this) {}
+          combo_box(*this) {}
     ControlFonts fonts;
     ButtonClass button;
     StaticClass static_text;
