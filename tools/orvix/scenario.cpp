@@ -158,6 +158,7 @@ auto Scenario::State::commands() -> const std::map<std::string, Command>& {
         {"check", {&State::cmd_check, Phase::running, 3, 3}},
         {"type", {&State::cmd_type, Phase::running, 3, SIZE_MAX}},
         {"select", {&State::cmd_select, Phase::running, 3, 4}},
+        {"slide", {&State::cmd_slide, Phase::running, 3, 3}},
         {"snapshot", {&State::cmd_snapshot, Phase::running, 1, 1}},
         {"key", {&State::cmd_key, Phase::running, 2, 2}},
         {"screen", {&State::cmd_screen, Phase::setup, 2, 2}},

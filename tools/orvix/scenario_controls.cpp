@@ -3,6 +3,8 @@
 // rectangle as the control itself gives it) and clicks or types there; nothing is set behind the program's
 // back, so a disabled control does nothing, as for a person.
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "platform/core/keyboard.h"
 #include "platform/core/machine.h"
@@ -24,6 +26,26 @@ constexpr uint32_t CB_GETCOUNT = 0x0146;
 constexpr uint32_t CB_FINDSTRINGEXACT = 0x0158;
 constexpr uint32_t CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr Lresult LB_ERR = -1;
+constexpr uint32_t TCM_GETITEMCOUNT = 0x1304;
+constexpr uint32_t TCM_GETITEM = 0x1305;
+constexpr uint32_t TCM_GETITEMRECT = 0x130A;
+constexpr uint32_t TCIF_TEXT = 0x0001;
+constexpr uint32_t TBM_GETPOS = WM_USER;
+constexpr uint32_t TBM_GETRANGEMIN = WM_USER + 1;
+constexpr uint32_t TBM_GETRANGEMAX = WM_USER + 2;
+constexpr uint32_t TBM_GETTHUMBRECT = WM_USER + 25;
+constexpr uint32_t TBM_GETCHANNELRECT = WM_USER + 26;
+constexpr uint32_t TBS_VERT = 0x0002;
+// A tab's record, as the tab control fills it in.
+struct TabItem {
+    uint32_t mask = TCIF_TEXT;
+    uint32_t dwState = 0;
+    uint32_t dwStateMask = 0;
+    char* pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = -1;
+    Lparam lParam = 0;
+};
 
 // A control's text as a person reads it: without the '&' markers ("&&" is one '&').
 std::string readable(const std::string& text) {
@@ -79,8 +101,7 @@ auto Scenario::State::click_in(Hwnd control, Point at, bool double_click) -> voi
     Windows& w = machine->windows();
     Hwnd top = control;
     while (w.get_window_long(top, GWL_STYLE) & WS_CHILD) top = w.get_parent(top);
-    w.client_to_screen(control, &at);
-    w.screen_to_client(top, &at);
+    at = in_top(control, at);
     machine->click_window(top, at.x, at.y, double_click);
 }
 
@@ -167,7 +188,78 @@ auto Scenario::State::cmd_select(const ScenarioLine& l) -> Outcome {
         click_in(list, centre(r), false);
         return std::nullopt;
     }
+    if (iequals(cls, "SysTabControl32")) {
+        const Lresult count = ask(c, TCM_GETITEMCOUNT, 0, 0);
+        Lresult index = by_number ? *by_number : -1;
+        for (Lresult i = 0; !by_number && i < count && index < 0; ++i)
+            if (iequals(readable(tab_text(c, static_cast<int>(i))), item)) index = i;
+        if (index < 0 || index >= count) return "select: no item " + item + " in " + l.args[1];
+        Rect r;
+        ask(c, TCM_GETITEMRECT, static_cast<Wparam>(index), reinterpret_cast<Lparam>(&r));
+        click_in(c, centre(r), twice);
+        return std::nullopt;
+    }
     return "select: " + l.args[1] + " (class " + cls + ") has no items to pick";
+}
+
+auto Scenario::State::tab_text(Hwnd tabs, int index) -> std::string {
+    auto text = std::make_shared<std::array<char, 256>>();
+    auto record = std::make_shared<TabItem>();
+    record->pszText = text->data();
+    record->cchTextMax = static_cast<int>(text->size());
+    machine->run_task(
+        "ask",
+        [tabs, index, text, record] {
+            sys().windows().send_message(tabs, TCM_GETITEM, static_cast<Wparam>(index),
+                                         reinterpret_cast<Lparam>(record.get()));
+        },
+        1000);
+    (*text).back() = '\0';
+    return text->data();
+}
+
+auto Scenario::State::cmd_slide(const ScenarioLine& l) -> Outcome {
+    Hwnd top = 0, c = 0;
+    if (Outcome failed = control_of(l, &top, &c)) return failed;
+    Windows& w = machine->windows();
+    int want = 0;
+    if (!iequals(w.get_class_name(c), "msctls_trackbar32"))
+        return "slide: " + l.args[1] + " is not a trackbar";
+    if (!parse_int(l.args[2], want)) return "slide needs a position";
+    if (!w.is_window_visible(c) || !w.is_window_enabled(c)) return std::nullopt;
+    const auto low = static_cast<int>(ask(c, TBM_GETRANGEMIN, 0, 0));
+    const auto high = static_cast<int>(ask(c, TBM_GETRANGEMAX, 0, 0));
+    if (want < low || want > high) return "slide: " + l.args[2] + " is outside " + l.args[1] + "'s range";
+    Rect channel, thumb;
+    ask(c, TBM_GETCHANNELRECT, 0, reinterpret_cast<Lparam>(&channel));
+    ask(c, TBM_GETTHUMBRECT, 0, reinterpret_cast<Lparam>(&thumb));
+    // The thumb is dragged to where the position lies along the channel, then nudged with the arrow keys.
+    const bool vertical = w.get_window_long(c, GWL_STYLE) & TBS_VERT;
+    const double part = high > low ? static_cast<double>(want - low) / (high - low) : 0.0;
+    Point from = centre(thumb), to = from;
+    if (vertical)
+        to.y = channel.top + static_cast<int>(part * channel.height() + 0.5);
+    else
+        to.x = channel.left + static_cast<int>(part * channel.width() + 0.5);
+    from = in_top(c, from);
+    to = in_top(c, to);
+    machine->drag_window(top, from.x, from.y, to.x, to.y);
+    for (int nudge = 0; nudge < 1000; ++nudge) {
+        const auto pos = static_cast<int>(ask(c, TBM_GETPOS, 0, 0));
+        if (pos == want) break;
+        const bool up = vertical ? pos > want : pos < want;
+        machine->key_to_window(top, vertical ? (up ? VK_UP : VK_DOWN) : (up ? VK_RIGHT : VK_LEFT));
+    }
+    return std::nullopt;
+}
+
+auto Scenario::State::in_top(Hwnd control, Point at) -> Point {
+    Windows& w = machine->windows();
+    Hwnd top = control;
+    while (w.get_window_long(top, GWL_STYLE) & WS_CHILD) top = w.get_parent(top);
+    w.client_to_screen(control, &at);
+    w.screen_to_client(top, &at);
+    return at;
 }
 
 }  // namespace orvix

@@ -88,6 +88,9 @@ struct Scenario::State {
     Outcome cmd_check(const ScenarioLine& l);
     Outcome cmd_type(const ScenarioLine& l);
     Outcome cmd_select(const ScenarioLine& l);
+    Outcome cmd_slide(const ScenarioLine& l);
+    std::string tab_text(Hwnd tabs, int index);
+    Point in_top(Hwnd control, Point at);  // a point of a control in its top-level window's client area
     // Controls: found by text or #ID; asked with a message sent from outside every program; clicked where a
     // person would (a point of the control's client area).
     Hwnd find_control(Hwnd top, const std::string& name);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/commctl/commctl_codes.h"
 #include "platform/controls/control_codes.h"
 #include "platform/core/machine.h"
 #include "platform/resources/resources.h"
@@ -31,6 +32,14 @@ intptr_t form_proc(std::string& summary, Hwnd dialog, uint32_t msg, Wparam wp, L
         for (const char* drive : {"Drive D:", "Drive E:"})
             d.send_dlg_item_message(dialog, IDC_DRIVE, CB_ADDSTRING, 0, reinterpret_cast<Lparam>(drive));
         d.check_radio_button(dialog, IDC_RED, IDC_OFF, IDC_RED);
+        for (const char* page : {"First", "Second", "Third"}) {
+            TCITEM tab;
+            tab.mask = TCIF_TEXT;
+            tab.pszText = const_cast<char*>(page);
+            d.send_dlg_item_message(dialog, IDC_TABS, TCM_INSERTITEM, 99, reinterpret_cast<Lparam>(&tab));
+        }
+        d.send_dlg_item_message(dialog, IDC_VOLUME, TBM_SETRANGE, 1, static_cast<Lparam>(0 | 10 << 16));
+        d.send_dlg_item_message(dialog, IDC_VOLUME, TBM_SETPOS, 1, 2);
         return 1;
     }
     if (msg == WM_COMMAND && (wp & 0xFFFF) == IDOK) {
@@ -41,7 +50,9 @@ intptr_t form_proc(std::string& summary, Hwnd dialog, uint32_t msg, Wparam wp, L
         summary = d.get_dlg_item_text(dialog, IDC_NAME) + ", loop " +
                   (d.is_dlg_button_checked(dialog, IDC_LOOP) ? "on" : "off") + ", " + lamp + ", " +
                   item_text(dialog, IDC_TRACKS, LB_GETCURSEL, LB_GETTEXT) + ", " +
-                  item_text(dialog, IDC_DRIVE, CB_GETCURSEL, CB_GETLBTEXT);
+                  item_text(dialog, IDC_DRIVE, CB_GETCURSEL, CB_GETLBTEXT) + ", tab " +
+                  std::to_string(d.send_dlg_item_message(dialog, IDC_TABS, TCM_GETCURSEL, 0, 0)) +
+                  ", volume " + std::to_string(d.send_dlg_item_message(dialog, IDC_VOLUME, TBM_GETPOS, 0, 0));
         d.end_dialog(dialog, IDOK);
         return 1;
     }

@@ -8,3 +8,5 @@
 #define IDC_GREEN 206
 #define IDC_OFF 207
 #define IDC_LATER 208
+#define IDC_TABS 209
+#define IDC_VOLUME 210
