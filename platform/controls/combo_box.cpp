@@ -266,9 +266,7 @@ Lresult ComboBoxClass::message(Hwnd hwnd, ComboState& s, uint32_t msg, Wparam wp
             return n;
         case CB_GETLBTEXT:
             if (!valid || !text) return CB_ERR;
-            std::memcpy(reinterpret_cast<char*>(lp), s.items[static_cast<size_t>(index)].text.c_str(),
-                        s.items[static_cast<size_t>(index)].text.size() + 1);
-            return static_cast<Lresult>(s.items[static_cast<size_t>(index)].text.size());
+            return copy_item_text(s.items[static_cast<size_t>(index)], lp);
         case CB_GETLBTEXTLEN:
             return valid ? static_cast<Lresult>(s.items[static_cast<size_t>(index)].text.size()) : CB_ERR;
         case CB_FINDSTRING:

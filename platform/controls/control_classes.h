@@ -92,6 +92,8 @@ struct ListItem {
 // The first item after `start` (round to the start again) whose text begins with `text`, or is it when
 // `whole`, without regard to case; LB_ERR for none.
 Lresult find_item(const std::vector<ListItem>& items, int start, std::string_view text, bool whole);
+// Copies an item's text, with its terminating zero, to the caller's buffer; the length copied.
+Lresult copy_item_text(const ListItem& item, Lparam buffer);
 
 // Whether a list box lets several items be selected.
 bool multiple_selection(Hwnd hwnd);
@@ -190,12 +192,7 @@ class ScrollBarClass {
 
 class Controls {
   public:
-    Controls()
-        : button(*this),
-          static_text(*this),
-          edit(*this),
-          list_box(*this),
-          combo_box(*this) {}
+    Controls() : button(*this), static_text(*this), edit(*this), list_box(*this), combo_box(*this) {}
     ControlFonts fonts;
     ButtonClass button;
     StaticClass static_text;

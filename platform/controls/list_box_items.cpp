@@ -32,6 +32,11 @@ bool multiple_selection(Hwnd hwnd) {
 }
 
 // Finds an item from the one after `start` round to `start` itself: by prefix, or the whole text.
+Lresult copy_item_text(const ListItem& item, Lparam buffer) {
+    std::memcpy(reinterpret_cast<char*>(buffer), item.text.c_str(), item.text.size() + 1);
+    return static_cast<Lresult>(item.text.size());
+}
+
 Lresult find_item(const std::vector<ListItem>& items, int start, std::string_view text, bool whole) {
     const int n = static_cast<int>(items.size());
     if (n == 0) return LB_ERR;
@@ -87,9 +92,7 @@ Lresult ListBoxClass::message(Hwnd hwnd, ListState& s, uint32_t msg, Wparam wp, 
             return n;
         case LB_GETTEXT:
             if (!valid || !text) return LB_ERR;
-            std::memcpy(reinterpret_cast<char*>(lp), s.items[static_cast<size_t>(index)].text.c_str(),
-                        s.items[static_cast<size_t>(index)].text.size() + 1);
-            return static_cast<Lresult>(s.items[static_cast<size_t>(index)].text.size());
+            return copy_item_text(s.items[static_cast<size_t>(index)], lp);
         case LB_GETTEXTLEN:
             return valid ? static_cast<Lresult>(s.items[static_cast<size_t>(index)].text.size()) : LB_ERR;
         case LB_FINDSTRING:
