@@ -79,6 +79,13 @@ TEST(FormDemo, LinesThatCannotBeCarriedOutStopTheRun) {
         {"select \"Form demo\" #203 \"Track 9\"", "bad.scn:4: select: no item Track 9 in #203"},
         {"select \"Form demo\" #201 x", "bad.scn:4: select: #201 (class Edit) has no items to pick"},
         {"check \"Form demo\" Loop 2", "bad.scn:4: check needs 0 or 1 last"},
+        {"select \"Form demo\" #211 Laserdisc", "bad.scn:4: select: no item Laserdisc in #211"},
+        {"select \"Form demo\" #212 #3", "bad.scn:4: select: no item #3 in #212"},
+        {"slide \"Form demo\" #201 3",
+         "bad.scn:4: slide: #201 (class Edit) is not a trackbar, scroll bar or up-down control"},
+        {"slide \"Form demo\" #213 21", "bad.scn:4: slide: 21 is outside the scroll bar's range"},
+        {"slide \"Form demo\" #215 11", "bad.scn:4: slide: 11 is outside the up-down control's range"},
+        {"slide \"Form demo\" #210 up", "bad.scn:4: slide: a trackbar takes a position"},
     };
     for (const auto& c : cases) {
         const ScenarioRun run = run_scenario("bad.scn", start + c.line + "\npress \"Form demo\" OK\n");
