@@ -34,11 +34,14 @@ bool SheetWindow::show(int index) {
     Windows& win = sys().windows();
     Page& page = *pages_[static_cast<size_t>(index)];
     if (!page.hwnd) {
+        // A new page's WM_INITDIALOG may take the focus; a person choosing a tab keeps it where it was.
+        const Hwnd focus = win.get_focus();
         page.hwnd = sys().dialogs().create_dialog_indirect_param(page.tmpl, sheet_, page.psp.pfnDlgProc,
                                                                  reinterpret_cast<Lparam>(&page.psp));
         if (!page.hwnd) return false;  // the old page stays
         win.move_window(page.hwnd, page_rect_.left, page_rect_.top, page_rect_.width(), page_rect_.height(),
                         false);
+        if (focus && win.get_focus() != focus && win.is_window(focus)) win.set_focus(focus);
     }
     const int old = current_;
     current_ = index;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/commctl/commctl_codes.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/machine.h"
+#include "platform/gdi/gdi.h"
 #include "tests/platform/commctl/sheet_pc.h"
 #include "tests/platform/commctl/sheet_test_ids.h"
 
@@ -90,6 +92,20 @@ TEST_F(SheetFixture, SwitchingByTabAndByCtrlTabAsksTheOldPageThenTellsTheNew) {
 
     // Every notification came from the sheet with idFrom 0.
     for (Hwnd from : pc.notifiers) EXPECT_EQ(from, pc.sheet());
+}
+
+TEST_F(SheetFixture, TabWalksTheSheetsButtonsAndTheCurrentPagesControls) {
+    pc.start();
+    EXPECT_EQ(win().get_focus(), pc.item(IDC_SHEET_TABS));
+    // The grey Apply button is passed over; the hidden pages' controls are not reached.
+    std::vector<int> walk;
+    for (int i = 0; i < 7; ++i) {
+        pc.key(VK_TAB);
+        walk.push_back(static_cast<int>(win().get_window_long(win().get_focus(), GWL_ID)));
+    }
+    EXPECT_EQ(walk, (std::vector<int>{IDOK, IDCANCEL, IDC_NAME, IDC_LOOP, 207, 208, IDC_SHEET_TABS}));
+    pc.key(VK_TAB, true);
+    EXPECT_EQ(win().get_window_long(win().get_focus(), GWL_ID), 208);
 }
 
 TEST_F(SheetFixture, APageRefusingToBeLeftStaysCurrent) {
@@ -266,6 +282,44 @@ TEST_F(SheetFixture, AModelessSheetReturnsItsWindowAndLeavesTheOwnerEnabled) {
     pc.key(VK_RETURN);
     EXPECT_EQ(pc.take_log(), (Log{"KILLACTIVE 1", "APPLY 0", "APPLY 1"}));
     EXPECT_EQ(pc.send(sheet, PSM_GETCURRENTPAGEHWND), 0);  // closed: its program destroys it
+}
+
+// A sheet of two pages over the desktop, for a person to look at (property_sheet.png in the test's build
+// folder), with spot checks of its frame.
+TEST_F(SheetFixture, Snapshot) {
+    pc.pages = 2;
+    pc.flags = PSH_HASHELP;
+    pc.start();
+    // General's name edit reaches further right than Sound's volume edit: once Sound is shown, the part
+    // only General covered must be the page's face again.
+    const Hwnd name = pc.machine().dialogs().get_dlg_item(pc.page(0), IDC_NAME);
+    const Rect name_rect = pc.in_sheet(name);
+    Point only_general{name_rect.right - 4, name_rect.top + 4};
+    pc.click_tab(1);
+    pc.machine().run_for(50);
+    const std::vector<uint8_t> png = pc.pc().desktop().snapshot_png();
+    const std::string path = std::string(ORVIX_TEST_OUTPUT_DIR) + "/property_sheet.png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    EXPECT_GT(png.size(), 1000u);
+
+    const Canvas& screen = pc.pc().desktop().compose();
+    const auto sys_pixel = [](int index) {
+        const COLORREF c = get_sys_color(index);
+        return make_pixel(get_r_value(c), get_g_value(c), get_b_value(c));
+    };
+    const auto at = [&](Point p) {
+        win().client_to_screen(pc.sheet(), &p);
+        return screen.pixel(p.x, p.y);
+    };
+    EXPECT_EQ(at(only_general), sys_pixel(COLOR_BTNFACE));
+    const Hwnd volume = pc.machine().dialogs().get_dlg_item(pc.page(1), IDC_VOLUME);
+    const Rect volume_rect = pc.in_sheet(volume);
+    EXPECT_EQ(at(Point{volume_rect.right - 4, volume_rect.top + 4}), sys_pixel(COLOR_WINDOW));
+    // The tab control's raised frame: white just inside its left edge below the tabs, dark along its bottom.
+    const Rect tabs = pc.in_sheet(pc.item(IDC_SHEET_TABS));
+    EXPECT_EQ(at(Point{tabs.left + 1, tabs.top + 40}), sys_pixel(COLOR_BTNHIGHLIGHT));
+    EXPECT_NE(at(Point{tabs.left + 40, tabs.bottom - 1}), sys_pixel(COLOR_BTNFACE));
 }
 
 }  // namespace
