@@ -71,6 +71,39 @@ TEST_F(SheetFixture, OpensOnItsStartPageAndMakesPagesWhenFirstShown) {
     EXPECT_GE(page.height(), 130 * 13 / 8);
 }
 
+TEST_F(SheetFixture, PagesByHandleAndAStartPageByTitle) {
+    pc.use_handles = true;
+    pc.start_title = "Advanced";
+    pc.start();
+    EXPECT_EQ(pc.take_log(), (Log{"INIT 2", "SETACTIVE 2"}));
+    // PSM_SETCURSEL may name the page by its handle instead of its index.
+    EXPECT_TRUE(pc.send(pc.sheet(), PSM_SETCURSEL, 1, static_cast<Lparam>(pc.handles[0])));
+    EXPECT_EQ(current(), pc.page(0));
+    pc.key(VK_ESCAPE);
+    EXPECT_EQ(pc.result, 0);
+    // Each handle is destroyed once; a second time fails.
+    EXPECT_EQ(pc.destroyed, (std::vector<bool>{true, true, true, false}));
+}
+
+TEST_F(SheetFixture, ASheetThatCannotBeMadeAnswersMinusOne) {
+    struct Case {
+        uint32_t pages;
+        uint16_t missing_template;
+    };
+    for (const Case& c : {Case{0, 0}, Case{3, 99}}) {
+        SCOPED_TRACE(c.pages);
+        test::SheetPc sheet_pc;
+        sheet_pc.pages = c.pages;
+        sheet_pc.missing_template = c.missing_template;
+        sheet_pc.start();
+        EXPECT_TRUE(sheet_pc.returned);
+        EXPECT_EQ(sheet_pc.result, -1);
+        EXPECT_TRUE(sheet_pc.log.empty());
+        EXPECT_TRUE(sheet_pc.records("dialog").empty());
+        EXPECT_TRUE(sheet_pc.machine().windows().is_window_enabled(sheet_pc.owner));
+    }
+}
+
 TEST_F(SheetFixture, SwitchingByTabAndByCtrlTabAsksTheOldPageThenTellsTheNew) {
     pc.start();
     pc.take_log();

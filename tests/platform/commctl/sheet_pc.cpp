@@ -90,8 +90,16 @@ void SheetPc::start() {
                 };
                 psp[i].lParam = i;
             }
+            if (missing_template && pages > 0) psp[pages - 1].pszTemplate = missing_template;
+            for (const PROPSHEETPAGE& page : psp)
+                if (use_handles) handles.push_back(create_property_sheet_page(page));
             PROPSHEETHEADER header;
-            header.dwFlags = PSH_PROPSHEETPAGE | flags;
+            header.dwFlags = (use_handles ? 0 : PSH_PROPSHEETPAGE) | flags;
+            header.phpage = handles.data();
+            if (!start_title.empty()) {
+                header.dwFlags |= PSH_USEPSTARTPAGE;
+                header.pStartPage = start_title;
+            }
             header.hwndParent = owner;
             header.hInstance = module;
             header.pszCaption = static_cast<uint16_t>(IDS_CAPTION);
@@ -100,6 +108,8 @@ void SheetPc::start() {
             header.ppsp = psp.data();
             result = property_sheet(header);
             returned = true;
+            for (HPROPSHEETPAGE h : handles) destroyed.push_back(destroy_property_sheet_page(h));
+            if (use_handles) destroyed.push_back(destroy_property_sheet_page(handles.front()));
             Msg msg;
             while (win.get_message(&msg)) {
                 if (result > 0 && (flags & PSH_MODELESS) &&

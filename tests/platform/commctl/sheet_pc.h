@@ -27,6 +27,13 @@ class SheetPc {
     std::map<int, bool> refuse_kill;       // by page: answer PSN_KILLACTIVE with TRUE
     std::map<int, intptr_t> apply_answer;  // by page: PSN_APPLY's answer
     bool refuse_cancel = false;
+    bool use_handles = false;       // pages by create_property_sheet_page, not PSH_PROPSHEETPAGE
+    uint16_t missing_template = 0;  // a page whose template does not exist, in place of the last one
+    std::string start_title;        // with PSH_USEPSTARTPAGE
+
+    // The page handles when use_handles, and what destroying them answered after the sheet closed.
+    std::vector<HPROPSHEETPAGE> handles;
+    std::vector<bool> destroyed;
 
     // What happened.
     std::vector<std::string> log;
