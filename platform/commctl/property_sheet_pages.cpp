@@ -84,8 +84,7 @@ void SheetWindow::ok() {
 
 void SheetWindow::apply_now() {
     if (notify(current_, PSN_KILLACTIVE) != 0) return;
-    apply(false);
-    notify(current_, PSN_SETACTIVE);
+    if (apply(false)) notify(current_, PSN_SETACTIVE);
 }
 
 void SheetWindow::cancel() {
