@@ -69,6 +69,9 @@ TEST_F(SheetFixture, OpensOnItsStartPageAndMakesPagesWhenFirstShown) {
     // The largest page fits: Sound is 210 x 130 dialog units.
     EXPECT_GE(page.width(), 210 * 6 / 4);
     EXPECT_GE(page.height(), 130 * 13 / 8);
+
+    pc.send(sheet, PSM_SETTITLE, 0, reinterpret_cast<Lparam>("Renamed"));
+    EXPECT_EQ(win().get_window_text(sheet), "Renamed");
 }
 
 TEST_F(SheetFixture, PagesByHandleAndAStartPageByTitle) {
