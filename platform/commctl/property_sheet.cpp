@@ -173,7 +173,11 @@ void SheetWindow::build(Hwnd sheet) {
     lay_out(count);
 
     win.send_message(tabs_, TCM_SETCURSEL, static_cast<Wparam>(start_), 0);
-    show(start_);
+    // A sheet whose first page cannot be made is not made either.
+    if (!show(start_)) {
+        win.destroy_window(sheet);
+        return;
+    }
     win.set_focus(tabs_);
 }
 

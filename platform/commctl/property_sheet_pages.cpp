@@ -12,6 +12,7 @@ intptr_t SheetWindow::answer(intptr_t value) {
 }
 
 intptr_t SheetWindow::notify(int index, uint32_t code, Lparam lp) {
+    if (index < 0 || index >= static_cast<int>(pages_.size())) return 0;
     const Hwnd page = pages_[static_cast<size_t>(index)]->hwnd;
     if (!page) return 0;
     PSHNOTIFY n;

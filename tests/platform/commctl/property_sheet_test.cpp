@@ -93,7 +93,8 @@ TEST_F(SheetFixture, ASheetThatCannotBeMadeAnswersMinusOne) {
         uint32_t pages;
         uint16_t missing_template;
     };
-    for (const Case& c : {Case{0, 0}, Case{3, 99}}) {
+    // No pages; a template that is not there; a first page whose control cannot be made.
+    for (const Case& c : {Case{0, 0}, Case{3, 99}, Case{1, IDD_BROKEN}}) {
         SCOPED_TRACE(c.pages);
         test::SheetPc sheet_pc;
         sheet_pc.pages = c.pages;
@@ -105,6 +106,18 @@ TEST_F(SheetFixture, ASheetThatCannotBeMadeAnswersMinusOne) {
         EXPECT_TRUE(sheet_pc.records("dialog").empty());
         EXPECT_TRUE(sheet_pc.machine().windows().is_window_enabled(sheet_pc.owner));
     }
+}
+
+TEST_F(SheetFixture, APageThatCannotBeMadeLeavesTheCurrentOne) {
+    pc.missing_template = IDD_BROKEN;
+    pc.start();
+    pc.take_log();
+    pc.click_tab(2);
+    EXPECT_EQ(pc.take_log(), (Log{"KILLACTIVE 0"}));
+    EXPECT_EQ(current(), pc.page(0));
+    EXPECT_EQ(tab(), 0);
+    EXPECT_FALSE(pc.send(pc.sheet(), PSM_SETCURSEL, 2));
+    EXPECT_EQ(current(), pc.page(0));
 }
 
 TEST_F(SheetFixture, SwitchingByTabAndByCtrlTabAsksTheOldPageThenTellsTheNew) {

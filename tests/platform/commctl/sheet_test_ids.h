@@ -2,6 +2,7 @@
 #define IDD_GENERAL 1
 #define IDD_SOUND 2
 #define IDD_ADVANCED 3
+#define IDD_BROKEN 4
 #define IDS_CAPTION 10
 #define IDS_ADVANCED 11
 #define IDC_NAME 201
