@@ -374,6 +374,7 @@ class Machine final : public System,
                               Lparam param) override;
     intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
                                        Lparam param) override;
+    intptr_t run_modal_dialog(Hwnd dlg, std::function<bool(Msg*)> filter) override;
     bool end_dialog(Hwnd dlg, intptr_t result) override;
     Hwnd get_dlg_item(Hwnd dlg, int id) override;
     int get_dlg_ctrl_id(Hwnd ctl) override;
