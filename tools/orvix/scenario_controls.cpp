@@ -28,11 +28,30 @@ constexpr int kNudgesMax = 1000;
 
 }  // namespace
 
+// A window's own controls first, then those of the child dialogs a person sees (a property sheet's current
+// page); the pages not shown are left out, so their controls cannot be found or listed.
+auto Scenario::State::controls_of(Hwnd top) -> std::vector<Hwnd> {
+    Windows& w = machine->windows();
+    std::vector<Hwnd> out, pages;
+    for (Hwnd c : w.enum_child_windows(top)) {
+        if (w.get_parent(c) != top) continue;
+        if (!iequals(w.get_class_name(c), "#32770"))
+            out.push_back(c);
+        else if (w.is_window_visible(c))
+            pages.push_back(c);
+    }
+    for (Hwnd page : pages) {
+        const auto inner = controls_of(page);
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
+
 auto Scenario::State::find_control(Hwnd top, const std::string& name) -> Hwnd {
     Windows& w = machine->windows();
     int id = 0;
     const bool by_id = name.size() > 1 && name[0] == '#' && parse_int(name.substr(1), id);
-    for (Hwnd c : w.enum_child_windows(top))
+    for (Hwnd c : controls_of(top))
         if (by_id ? w.get_window_long(c, GWL_ID) == id : iequals(readable(w.get_window_text(c)), name))
             return c;
     return 0;

@@ -66,13 +66,14 @@ auto Scenario::State::control_state(Hwnd c) -> std::string {
     return out;
 }
 
-// One `control` record per child window of a top-level window, in creation order, each followed by an `item`
+// One `control` record per control of a top-level window, in creation order (a property sheet's own, then its
+// current page's), each followed by an `item`
 // record per item of a control that has items.
 auto Scenario::State::dump_window(const std::string& window) -> Outcome {
     Windows& w = machine->windows();
     const Hwnd top = machine->find_top_level(window);
     if (!top) return "dump window: " + no_window_text(window);
-    for (Hwnd c : w.enum_child_windows(top)) {
+    for (Hwnd c : controls_of(top)) {
         const Rect r = w.get_window_rect(c);
         const auto id = std::to_string(w.get_window_long(c, GWL_ID));
         const std::string cls = w.get_class_name(c);

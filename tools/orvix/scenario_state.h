@@ -96,6 +96,7 @@ struct Scenario::State {
     Point in_top(Hwnd control, Point at);  // a point of a control in its top-level window's client area
     // Controls: found by text or #ID; asked with a message sent from outside every program; clicked where a
     // person would (a point of the control's client area).
+    std::vector<Hwnd> controls_of(Hwnd top);
     Hwnd find_control(Hwnd top, const std::string& name);
     Outcome control_of(const ScenarioLine& l, Hwnd* top, Hwnd* control);
     // `keep` holds what lp points into for as long as the send may run.
