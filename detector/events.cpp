@@ -78,7 +78,7 @@ Lresult on_no_event(uint16_t, const rclk::StateRecord*) {
 }
 
 Lresult on_announce_media(uint16_t, const rclk::StateRecord* record) {
-    if (record) autoplay_disc(record->discType, record->drive);
+    if (record) AutoplayDisc(record->discType, record->drive);
     return kPassOn;
 }
 

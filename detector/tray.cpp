@@ -46,13 +46,13 @@ struct TrayCommand {
 const TrayCommand kTrayCommands[] = {
     {ID_EXIT, exit_command},
     {ID_SETTINGS, settings_command},
-    {ID_PLAY_AUDIO_CD, [] { play_type(PlayerType::AudioCD); }},
-    {ID_PLAY_MIXED_MODE_CD, [] { play_type(PlayerType::MixedModeCD); }},
-    {ID_PLAY_VIDEO_CD, [] { play_type(PlayerType::VideoCD); }},
-    {ID_PLAY_VMCD, [] { play_type(PlayerType::VMCD); }},
-    {ID_PLAY_CDI, [] { play_type(PlayerType::CDI); }},
-    {ID_PLAY_CD_EXTRA, [] { play_type(PlayerType::CDExtra); }},
-    {ID_PLAY_PREGAP_CD, [] { play_type(PlayerType::PregapCD); }},
+    {ID_PLAY_AUDIO_CD, [] { PlayType(PlayerType::AudioCD); }},
+    {ID_PLAY_MIXED_MODE_CD, [] { PlayType(PlayerType::MixedModeCD); }},
+    {ID_PLAY_VIDEO_CD, [] { PlayType(PlayerType::VideoCD); }},
+    {ID_PLAY_VMCD, [] { PlayType(PlayerType::VMCD); }},
+    {ID_PLAY_CDI, [] { PlayType(PlayerType::CDI); }},
+    {ID_PLAY_CD_EXTRA, [] { PlayType(PlayerType::CDExtra); }},
+    {ID_PLAY_PREGAP_CD, [] { PlayType(PlayerType::PregapCD); }},
     {ID_HELP, help_command},
 };
 

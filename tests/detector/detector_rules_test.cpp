@@ -2,6 +2,7 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include "detector/autoplay.h"
 #include "detector/detector.h"
 
 namespace orvix::detector {
@@ -43,6 +44,38 @@ TEST(StatusPosition, APositionBeyondTheScreenComesBackWithTheWholeWindow) {
         EXPECT_EQ(g.width, w);
         EXPECT_EQ(g.height, h);
     }
+}
+
+TEST(SubstituteDrive, TheFirstPercentAfterTheFirstCharacterTakesTheDriveAndEndsTheCommand) {
+    const struct {
+        const char* command;
+        const char* started;
+    } cases[] = {
+        {"mdeck.exe /play /cda %1", "mdeck.exe /play /cda E:"},
+        {"mdeck.exe /play /cda %1 /x", "mdeck.exe /play /cda E:"},  // what follows is dropped
+        {"%1 play %1", "%1 play E:"},                               // the first character is not looked at
+        {"player.exe", "player.exe"},                               // no placeholder: unchanged
+        {"player.exe %", "player.exe E:"},                          // a '%' at the very end still takes it
+        {"%", "%"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(substitute_drive(c.command, 'E'), c.started) << c.command;
+}
+
+TEST(AutorunCommand, TheFirstEntrySaysWhatRuns) {
+    using namespace std::string_literals;
+    const struct {
+        std::string section;
+        std::optional<std::string> command;
+    } cases[] = {
+        {"open=setup.exe\0\0"s, "setup.exe"},
+        {"icon=disc.ico\0open=setup.exe\0\0"s, "disc.ico"},  // the first entry wins, whatever its name
+        {"open=   run.exe /a=b\0\0"s, "run.exe /a=b"},       // blanks skipped; the first '=' splits
+        {"open=  \0\0"s, std::nullopt},                      // nothing to start
+        {"justtext\0open=setup.exe\0\0"s, std::nullopt},     // the first entry has no '='
+        {""s, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(autorun_command_of(c.section), c.command) << c.section;
 }
 
 }  // namespace
