@@ -54,8 +54,9 @@ struct DetectorState {
     bool ready = false;
     int menu_width = 0;
     int menu_height = 0;
-    uint8_t lamps = 0;
+    uint8_t StatusLamps = 0;  // the kLamp* bits
     Hpalette palette = 0;
+    uintptr_t tray_icon = 0;
     CachedTexts texts;
     rclk::RclkClient service;
     bool shut_down = false;  // the shut-down sequence ran; it never runs twice

@@ -29,7 +29,7 @@ void save_status_position() {
 
 }  // namespace
 
-void shutdown_sequence() {
+void ShutdownSequence() {
     DetectorState& s = state();
     if (s.shut_down) return;
     s.shut_down = true;
@@ -46,6 +46,19 @@ void shutdown_sequence() {
     if (s.service.release_hook) s.service.release_hook(s.hook);
     delete_tray_icon();
     save_status_position();
+}
+
+}  // namespace orvix::detector
+
+namespace orvix::detector {
+
+void shut_down_and_close() {
+    DetectorState& s = state();
+    ShutdownSequence();
+    Windows& win = sys().windows();
+    if (s.status) win.destroy_window(s.status);
+    s.status = 0;
+    win.destroy_window(s.menu);
 }
 
 }  // namespace orvix::detector

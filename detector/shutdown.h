@@ -5,6 +5,8 @@
 namespace orvix::detector {
 
 // Runs once; a second call does nothing.
-void shutdown_sequence();
+void ShutdownSequence();
+// The exit: the sequence, then both windows destroyed (the menu window's end posts the quit).
+void shut_down_and_close();
 
 }  // namespace orvix::detector

@@ -28,7 +28,7 @@ const Lamp kLamps[] = {
 };
 
 void draw_lamp(uintptr_t hdc, const Lamp& lamp) {
-    const bool lit = (state().lamps & lamp.bit) != 0;
+    const bool lit = (state().StatusLamps & lamp.bit) != 0;
     draw_resource_bitmap(hdc, lit ? lamp.lit_bitmap : lamp.unlit_bitmap, lamp.place);
 }
 
@@ -102,7 +102,8 @@ void paint_status_window(Hwnd hwnd) {
 
 void set_lamp(uint8_t bit, bool on) {
     DetectorState& s = state();
-    s.lamps = on ? static_cast<uint8_t>(s.lamps | bit) : static_cast<uint8_t>(s.lamps & ~bit);
+    s.StatusLamps =
+        on ? static_cast<uint8_t>(s.StatusLamps | bit) : static_cast<uint8_t>(s.StatusLamps & ~bit);
     if (!s.status) return;
     for (const Lamp& lamp : kLamps) {
         if (lamp.bit != bit) continue;

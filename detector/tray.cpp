@@ -13,24 +13,6 @@ namespace orvix::detector {
 
 namespace {
 
-// The platform's notification area keeps the handle it is given rather than a copy, so the icon lives
-// until the tray icon is deleted.
-struct TrayIconHolder {
-    uintptr_t icon = 0;
-};
-TrayIconHolder& holder() {
-    return sys().process_local<TrayIconHolder>();
-}
-
-void exit_command() {
-    DetectorState& s = state();
-    shutdown_sequence();
-    Windows& win = sys().windows();
-    if (s.status) win.destroy_window(s.status);
-    s.status = 0;
-    win.destroy_window(s.menu);
-}
-
 void help_command() {
     auto app_path = read_registry_value(sys().registry(), HKEY_CURRENT_USER, kSuiteKey, "AppPath");
     if (!app_path || app_path->type != REG_SZ) return;
@@ -44,7 +26,7 @@ struct TrayCommand {
     void (*action)();
 };
 const TrayCommand kTrayCommands[] = {
-    {ID_EXIT, exit_command},
+    {ID_EXIT, shut_down_and_close},
     {ID_SETTINGS, settings_command},
     {ID_PLAY_AUDIO_CD, [] { PlayType(PlayerType::AudioCD); }},
     {ID_PLAY_MIXED_MODE_CD, [] { PlayType(PlayerType::MixedModeCD); }},
@@ -75,13 +57,13 @@ void show_tray_menu() {
 
 void add_tray_icon() {
     DetectorState& s = state();
-    holder().icon = sys().resources().load_icon(s.resources, kTrayIcon, 16);
+    s.tray_icon = sys().resources().load_icon(s.resources, kTrayIcon, 16);
     NotifyIconData data;
     data.hwnd = s.menu;
     data.id = kTrayIconId;
     data.flags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.callback_message = WM_USER;
-    data.icon = holder().icon;
+    data.icon = s.tray_icon;
     data.tip = s.texts.tray_tip.substr(0, kMaxTipLength);
     sys().shell().notify_icon(NIM_ADD, data);
 }
@@ -91,8 +73,11 @@ void delete_tray_icon() {
     data.hwnd = state().menu;
     data.id = kTrayIconId;
     sys().shell().notify_icon(NIM_DELETE, data);
-    if (holder().icon) sys().gdi().destroy_icon(holder().icon);
-    holder().icon = 0;
+    // The platform's notification area keeps the handle it was given, not a copy, so the icon lives until
+    // the tray icon is gone.
+    DetectorState& s = state();
+    if (s.tray_icon) sys().gdi().destroy_icon(s.tray_icon);
+    s.tray_icon = 0;
 }
 
 void on_tray_callback(Lparam mouse_message) {

@@ -32,14 +32,6 @@ void invalidate_both() {
     if (s.status) sys().windows().invalidate_rect(s.status, nullptr, true);
 }
 
-void destroy_both() {
-    DetectorState& s = state();
-    Windows& win = sys().windows();
-    if (s.status) win.destroy_window(s.status);
-    s.status = 0;
-    win.destroy_window(s.menu);
-}
-
 Point mouse_point(Lparam lparam) {
     return {static_cast<int16_t>(lparam & 0xFFFF), static_cast<int16_t>((lparam >> 16) & 0xFFFF)};
 }
@@ -60,8 +52,7 @@ Lresult menu_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lparam
             paint_launcher_menu(hwnd);
             return 0;
         case WM_QUERYENDSESSION:
-            shutdown_sequence();
-            destroy_both();
+            shut_down_and_close();
             return 1;  // the session may end
         case WM_ERASEBKGND:
             return 1;
