@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/storage/file_system.h"
 #include "tests/platform/desktop/form_demo.h"
+#include "tests/platform/desktop/media_demo.h"
 #include "tests/platform/desktop/tray_demo.h"
 #include "tools/orvix/pc.h"
 #include "tools/orvix/scenario.h"
@@ -51,6 +52,7 @@ ScenarioRun run_scenario(const std::string& name, const std::string& text) {
     options.install = [](Machine& m) {
         add_tray_demo(m);
         add_form_demo(m);
+        add_media_demo(m);
     };
     Scenario scenario(out, err, options);
     const int status = scenario.run_text(name, text);
@@ -63,6 +65,16 @@ TEST(FormDemo, APersonFillsInADialog) {
     const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/form_demo.png";
     text.replace(text.find("press \"Form demo\" OK"), 0, "snapshot \"" + snapshot + "\"\n");
     const ScenarioRun run = run_scenario("form_demo.scn", text);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_GT(read_text(snapshot).size(), 1000u);
+}
+
+TEST(MediaDemo, EachSampleMediumPlaysToItsOwnEnd) {
+    // With a snapshot of the film half way through, for a person to look at.
+    std::string text = read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/media_demo.scn");
+    const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/media_demo.png";
+    text.replace(text.find("dump windows"), 0, "snapshot \"" + snapshot + "\"\n");
+    const ScenarioRun run = run_scenario("media_demo.scn", text);
     EXPECT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_GT(read_text(snapshot).size(), 1000u);
 }
