@@ -122,7 +122,7 @@ bool ActOnSelection() {
         const auto caps = drive_caps();
         const int count = caps ? std::min(static_cast<int>(caps->letters.size()), kMenuLines) : 0;
         const int i = first_selected(s.drive_entries, count);
-        if (i >= 0) {
+        if (i >= 0 && s.service.set_cap) {
             const char letter = caps->letters[static_cast<size_t>(i)];
             s.service.set_cap(s.hook, rclk::CAP_DRIVE, static_cast<uintptr_t>(letter), nullptr);
         }
