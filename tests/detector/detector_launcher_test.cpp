@@ -4,6 +4,7 @@
 
 #include "data/art/launcher_art.h"
 #include "platform/desktop/desktop.h"
+#include "platform/drive/cd_drive.h"
 #include "platform/gdi/canvas.h"
 #include "platform/storage/registry.h"
 #include "tests/detector/detector_pc.h"
@@ -19,7 +20,7 @@ const std::string kLaunch = "SOFTWARE\\Vantorel Tech\\Vantorel Orvix Suite\\1.0\
 struct Launcher : DetectorPc {
     Point origin;  // the menu's client area on the screen
 
-    Launcher() {
+    explicit Launcher(const PcConfig& config = {}) : DetectorPc(config) {
         EXPECT_EQ(event(rclk::EV_MENU), 1);
         run([&] { sys().windows().client_to_screen(menu, &origin); });
     }
@@ -50,6 +51,7 @@ struct Launcher : DetectorPc {
         return pixels;
     }
     static int apps_row(int k) { return art::kLauncherAppsTop + k * art::kLauncherRowPitch; }
+    static int drives_row(int k) { return art::kLauncherDrivesTop + k * art::kLauncherRowPitch; }
     void mouse(uint32_t message, int x, int y) {
         run([&] {
             sys().windows().send_message(menu, message, 0, static_cast<Lparam>((y << 16) | (x & 0xFFFF)));
@@ -164,6 +166,32 @@ TEST(DetectorLauncher, EnterOnLineOneOpensTheDrivePageAndMenuReturnsToTheApplica
     EXPECT_FALSE(d.visible());
     d.event(rclk::EV_MENU);
     EXPECT_NE(d.at(492, 262), disc_hub);
+}
+
+TEST(DetectorLauncher, TheDrivePageSwitchesTheServiceAndShowsItsDriveWhenReopened) {
+    PcConfig config;
+    for (char letter : {'E', 'F'}) config.drives.push_back(*drive::drive_config_for(letter, "KX3710B"));
+    Launcher d(config);
+    d.event(rclk::EV_ENTER);
+    EXPECT_GT(d.count_colour(Launcher::drives_row(0), kOrange), 50);  // E:, the service's drive
+    EXPECT_GT(d.count_colour(Launcher::drives_row(1), kBlue), 50);
+    EXPECT_EQ(d.count_colour(Launcher::drives_row(2), kBlue), 0);
+    EXPECT_EQ(d.event(rclk::EV_BUTTON0 + 3), 1);  // no third drive
+    EXPECT_EQ(d.event(rclk::EV_BUTTON0 + 2), 1);
+    EXPECT_GT(d.count_colour(Launcher::drives_row(1), kOrange), 50);
+    EXPECT_EQ(d.count_colour(Launcher::drives_row(0), kOrange), 0);
+    EXPECT_EQ(d.event(rclk::EV_ENTER), 1);
+    EXPECT_FALSE(d.visible());
+    // Reopened, the drive page marks F:, which the service now uses.
+    d.event(rclk::EV_MENU);
+    d.event(rclk::EV_ENTER);
+    EXPECT_GT(d.count_colour(Launcher::drives_row(1), kOrange), 50);
+    EXPECT_EQ(d.count_colour(Launcher::drives_row(0), kOrange), 0);
+    // Button0 hides the menu; Menu shows the applications page again.
+    EXPECT_EQ(d.event(rclk::EV_BUTTON0), 2);
+    EXPECT_FALSE(d.visible());
+    d.event(rclk::EV_MENU);
+    EXPECT_EQ(d.orange_row(), 0);
 }
 
 TEST(DetectorLauncher, AnEntryThatCannotBeReadIsNotActedOn) {

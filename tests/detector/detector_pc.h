@@ -21,8 +21,8 @@ struct DetectorPc {
     uint32_t service_message = 0;
     Rect status_rect;
 
-    DetectorPc() {
-        auto booted = Pc::boot(PcConfig{});
+    explicit DetectorPc(const PcConfig& config = {}) {
+        auto booted = Pc::boot(config);
         EXPECT_TRUE(booted) << booted.error();
         pc = std::move(*booted);
         pc->machine().shell_execute("C:\\ORVIX\\DETECTOR.EXE");
