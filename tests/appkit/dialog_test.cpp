@@ -178,5 +178,52 @@ TEST_F(FormTest, CancelKeepsTheMembers) {
     EXPECT_EQ(data_.name, "Ada");
 }
 
+// A modeless form in the App's own pump: its keys work through pre-translation, and OK hides it.
+class ModelessApp : public App {
+  public:
+    explicit ModelessApp(FormData& data) : App("Modeless test"), form_(data) {}
+    bool init_instance() override {
+        if (!form_.create()) return false;
+        sys().windows().show_window(form_.hwnd(), SW_SHOWNORMAL);
+        set_main_window(form_.hwnd());
+        return true;
+    }
+
+  private:
+    FormDialog form_;
+};
+
+TEST(ModelessDialog, KeysGoThroughTheAppsPumpAndOkHidesIt) {
+    FormData data;
+    AppPc pc([&data](const StartInfo& start) {
+        ModelessApp app(data);
+        return app.main(start);
+    });
+    pc.start();
+    ASSERT_NE(data.dialog, 0u);
+    Hwnd focus = 0, name = 0, count = 0;
+    auto read_focus = [&] {
+        pc.run([&] {
+            focus = sys().windows().get_focus();
+            name = sys().dialogs().get_dlg_item(data.dialog, IDC_NAME);
+            count = sys().dialogs().get_dlg_item(data.dialog, IDC_COUNT);
+        });
+    };
+    read_focus();
+    EXPECT_EQ(focus, name);
+    pc.machine().key_to_window("Appkit form", VK_TAB);
+    pc.wait(50);
+    read_focus();
+    EXPECT_EQ(focus, count) << "Tab is the dialog manager's, reached through pre-translation";
+    pc.run([&] { sys().dialogs().set_dlg_item_text(data.dialog, IDC_COUNT, "77"); });
+    pc.machine().key_to_window("Appkit form", VK_RETURN);
+    pc.wait(50);
+    EXPECT_EQ(data.count, 77);
+    bool visible = true;
+    pc.run([&] { visible = sys().windows().is_window_visible(data.dialog); });
+    EXPECT_FALSE(visible);
+    EXPECT_FALSE(pc.exit_code().has_value()) << "a modeless dialog's end leaves the program running";
+}
+
 }  // namespace
 }  // namespace orvix::appkit
