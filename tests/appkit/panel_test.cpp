@@ -48,6 +48,7 @@ class PanelDialog : public Dialog {
         stop_.size_to_content();
         log_.play = play_.hwnd();
         log_.stop = stop_.hwnd();
+        play_.set_cursor(sys().windows().system_cursor(IDC_HAND));
         tips_.create(hwnd());
         tips_.add_tool(play_.hwnd(), "Play");
         tips_.add_tool(stop_.hwnd(), IDS_STOP_TIP);
@@ -190,7 +191,7 @@ TEST_F(PanelTest, TheMessageTableAnswersFirst) {
     EXPECT_EQ(after.top - before.top, 30);
 }
 
-TEST_F(PanelTest, TooltipsShowForTheButtonsThroughThePump) {
+TEST_F(PanelTest, TooltipsAndCursorsOfTheButtons) {
     EXPECT_EQ(log_.tools, 2);
     Point play{0, 0}, stop{0, 0};
     pc_.run([&] {
@@ -200,6 +201,13 @@ TEST_F(PanelTest, TooltipsShowForTheButtonsThroughThePump) {
     ASSERT_TRUE(pc_.machine().hover_window("Appkit panel", play.x + 5, play.y + 5));
     pc_.wait(700);
     EXPECT_TRUE(pc_.saw("tooltip akdemo \"Play\"")) << pc_.transcript();
+    // The button's own cursor, which the dialog gives it as the pointer passes.
+    uintptr_t cursor = 0, hand = 0;
+    pc_.run([&] {
+        cursor = sys().windows().get_cursor();
+        hand = sys().windows().system_cursor(IDC_HAND);
+    });
+    EXPECT_EQ(cursor, hand);
     ASSERT_TRUE(pc_.machine().hover_window("Appkit panel", stop.x + 5, stop.y + 5));
     pc_.wait(700);
     EXPECT_TRUE(pc_.saw("tooltip akdemo \"Stop playing\"")) << pc_.transcript();
