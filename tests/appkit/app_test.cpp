@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "appkit/app.h"
+#include "appkit/dialog.h"
+#include "tests/appkit/appkit_demo_ids.h"
 #include "tests/appkit/appkit_pc.h"
 
 namespace orvix::appkit {
@@ -33,10 +35,12 @@ class PumpApp : public App {
                            return sys().windows().def_window_proc(h, m, wp, lp);
                        }};
         sys().windows().register_class(wc);
+        // A timer's messages come and go without starting idle work again.
         CreateWindowArgs args;
         args.class_name = "PumpDemo";
         args.title = "Pump";
         log_.window = sys().windows().create_window(args);
+        sys().windows().set_timer(log_.window, 1, 100);
         set_main_window(log_.window);
         return true;
     }
@@ -62,10 +66,11 @@ TEST(AppPump, IdleWorkIsBoundedAndRestartsAfterAMessage) {
         return app.main(start);
     });
     pc.start();
-    // The first dry spell: counts 0, 1, 2 and then no more, however long the program waits.
+    // The first dry spell: counts 0, 1, 2 and then no more, however long the program waits (with its timer
+    // ticking).
     pc.wait(5000);
     EXPECT_EQ(log.idle_counts, (std::vector<int>{0, 1, 2}));
-    // A message starts a new spell from 0; a timer's WM_TIMER or a repaint would not.
+    // A message starts a new spell from 0.
     pc.run([&] { sys().windows().post_message(log.window, kWork, 0, 0); });
     pc.wait(100);
     EXPECT_EQ(log.idle_counts, (std::vector<int>{0, 1, 2, 0, 1, 2}));
@@ -124,6 +129,31 @@ TEST(AppStart, KnowsItsNameCommandLineAndShowState) {
     AppPc pc(app_entry<NamedApp>());
     pc.start("/icon  file.txt", SW_SHOWMINIMIZED);
     EXPECT_TRUE(pc.saw("msgbox \"AKDEMO\" \"AKDEMO AKDEMO [/icon  file.txt] 2\"")) << pc.transcript();
+}
+
+class LibraryApp : public App {
+  public:
+    bool init_instance() override {
+        const ModuleHandle library = sys().modules().load_library("AKDEMORS.DLL");
+        if (!library) return false;
+        set_resources(library);
+        // The library's strings first, the program's where the library lacks one.
+        message_box(load_string(1) + " / " + load_string(IDS_STOP_TIP) + " / [" + load_string(999) + "]");
+        // Dialogs come from the library too.
+        Dialog panel(IDD_PANEL);
+        return panel.create() && sys().windows().get_window_text(panel.hwnd()) == "Library panel";
+    }
+    bool on_idle(int) override {
+        sys().windows().post_quit_message(3);
+        return false;
+    }
+};
+
+TEST(AppResources, ALibraryOfResourcesWithTheProgramsStringsBehindIt) {
+    AppPc pc(app_entry<LibraryApp>());
+    pc.start();
+    EXPECT_TRUE(pc.saw("msgbox \"AKDEMO\" \"Library string / Stop playing / []\"")) << pc.transcript();
+    EXPECT_EQ(pc.exit_code(), 3) << "the start went through";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resources.h"
 #include "platform/storage/file_system.h"
+#include "tests/appkit/appkit_demo_ids.h"
 
 namespace orvix {
 const ResourceSet& appkit_demo_resources();  // written by orvix-rc
@@ -47,6 +48,18 @@ AppPc::AppPc(ProgramMain main) {
     Program program{"AKDEMO.EXE", "akdemo", "C:\\TEST", {}, std::move(main)};
     program.resources = demo_resources();
     pc_->machine().add_program(std::move(program));
+    // Its resource library: the same resources, but string 1 is its own and IDS_STOP_TIP is missing.
+    auto library_set = std::make_shared<ResourceSet>(*demo_resources());
+    library_set->strings[1] = "Library string";
+    library_set->strings.erase(IDS_STOP_TIP);
+    library_set->dialogs.at(ResourceName(static_cast<uint16_t>(IDD_PANEL))).caption = "Library panel";
+    Library library;
+    library.name = "AKDEMORS.DLL";
+    library.attach = [] { return true; };
+    library.detach = [] {};
+    library.install_dir = "C:\\TEST";
+    library.resources = library_set;
+    pc_->machine().add_library(std::move(library));
     pc_->machine().run_task(
         "install",
         [] {

@@ -1,6 +1,8 @@
 // A booted PC with the appkit demo program, AKDEMO.EXE in C:\TEST, whose entry each test gives (usually an
 // App of its own), and the demo's resources: the compiled script plus the bitmap buttons' pictures drawn
-// here in plain colours, so a test can tell the faces apart by one pixel.
+// here in plain colours, so a test can tell the faces apart by one pixel. Its resource library AKDEMORS.DLL
+// has the same resources but for the strings (string 1 is its own, IDS_STOP_TIP is missing) and the caption
+// of its panel, "Library panel".
 #pragma once
 
 #include <functional>
