@@ -31,6 +31,8 @@ ModuleHandle template_module(ModuleHandle module) {
 Dialog::Dialog(ResourceId name, ModuleHandle module) : name_(std::move(name)), module_(module) {}
 
 Dialog::~Dialog() {
+    // The derived object is gone: its handlers must not see the dialog's last messages.
+    messages_.clear();
     destroy();
 }
 

@@ -9,6 +9,7 @@
 namespace orvix::appkit {
 
 FrameWindow::~FrameWindow() {
+    messages_.clear();  // the derived object's handlers are gone
     if (hwnd() && sys().windows().is_window(hwnd())) sys().windows().destroy_window(hwnd());
     if (accelerators_) sys().shell().destroy_accelerator_table(accelerators_);
 }

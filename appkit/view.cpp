@@ -7,6 +7,7 @@
 namespace orvix::appkit {
 
 View::~View() {
+    messages_.clear();  // the derived object's handlers are gone
     if (document_) document_->remove_view(this);
     if (hwnd() && sys().windows().is_window(hwnd())) sys().windows().destroy_window(hwnd());
 }

@@ -64,6 +64,8 @@ class MessageTable {
     }
     Reply dispatch(uint32_t message, Wparam wp, Lparam lp) const;
     bool handles(uint32_t message) const;
+    // Forgets every handler (before an object's own handlers go with it).
+    void clear() { entries_.clear(); }
 
   private:
     std::vector<std::pair<uint32_t, Handler>> entries_;
