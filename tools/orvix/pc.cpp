@@ -102,7 +102,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     pc->media_ = install_media(m, std::move(media));
     pc->shell_ = &install_shell(m);
     pc->desktop_ = &install_desktop(m, *pc->shell_);
-    install_dialogs(m);
+    pc->dialogs_ = &install_dialogs(m);
     install_controls(m);
     install_common_controls(m);
     install_resources(m);
