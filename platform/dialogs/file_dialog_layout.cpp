@@ -19,7 +19,7 @@ constexpr int kHelpTop = 146;  // the Help button's row, below Cancel
 
 constexpr Item kItems[] = {
     {kStaticAtom, "Look &in:", stc1, SS_LEFT, 7, 9, 42, 8},
-    {kComboBoxAtom, "", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | kTab, 52, 7, 158, 120},
+    {kComboBoxAtom, "", cmb2, CBS_DROPDOWNLIST | WS_VSCROLL | kTab, 60, 7, 150, 120},
     {kListBoxAtom, "", lst1, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | kTab, 7, 25, 266,
      78},
     {kStaticAtom, "File &name:", stc3, SS_LEFT, 7, 113, 50, 8},

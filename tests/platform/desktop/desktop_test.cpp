@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/storage/file_system.h"
+#include "tests/platform/desktop/browse_demo.h"
 #include "tests/platform/desktop/form_demo.h"
 #include "tests/platform/desktop/tray_demo.h"
 #include "tools/orvix/pc.h"
@@ -51,6 +52,7 @@ ScenarioRun run_scenario(const std::string& name, const std::string& text) {
     options.install = [](Machine& m) {
         add_tray_demo(m);
         add_form_demo(m);
+        add_browse_demo(m);
     };
     Scenario scenario(out, err, options);
     const int status = scenario.run_text(name, text);
@@ -63,6 +65,16 @@ TEST(FormDemo, APersonFillsInADialog) {
     const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/form_demo.png";
     text.replace(text.find("press \"Form demo\" OK"), 0, "snapshot \"" + snapshot + "\"\n");
     const ScenarioRun run = run_scenario("form_demo.scn", text);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_GT(read_text(snapshot).size(), 1000u);
+}
+
+TEST(BrowseDemo, APersonAnswersTheFileOpenDialog) {
+    // With a snapshot of the open dialog, for a person to look at.
+    std::string text = read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/browse_demo.scn");
+    const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/browse_demo.png";
+    text.replace(text.find("press \"Choose a program\" Help"), 0, "snapshot \"" + snapshot + "\"\n");
+    const ScenarioRun run = run_scenario("browse_demo.scn", text);
     EXPECT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_GT(read_text(snapshot).size(), 1000u);
 }
