@@ -233,7 +233,7 @@ void FileOpenDialog::open_name(std::string text) {
             return;
         }
     }
-    finish(*full);
+    finish(*full, text.ends_with('.'));
 }
 
 void FileOpenDialog::refuse(const std::string& text) {
@@ -241,7 +241,7 @@ void FileOpenDialog::refuse(const std::string& text) {
     machine_.dialogs().message_box(dlg_, text, caption, MB_OK | MB_ICONWARNING);
 }
 
-void FileOpenDialog::finish(const std::string& path) {
+void FileOpenDialog::finish(const std::string& path, bool typed_dot) {
     const size_t needed = path.size() + 1;
     if (!ofn_.lpstrFile || ofn_.nMaxFile < needed) {
         // The platform's answer: the size needed in the buffer's first two bytes.
@@ -259,7 +259,8 @@ void FileOpenDialog::finish(const std::string& path) {
     const size_t name_at = name_offset(path);
     copy_out(ofn_.lpstrFileTitle, ofn_.nMaxFileTitle, path.substr(name_at));
     ofn_.nFileOffset = static_cast<uint16_t>(name_at);
-    ofn_.nFileExtension = static_cast<uint16_t>(extension_offset(path));
+    // A name typed with a final dot (which the path drops) has an empty extension, told as 0.
+    ofn_.nFileExtension = typed_dot ? 0 : static_cast<uint16_t>(extension_offset(path));
     if (!filters_.empty()) ofn_.nFilterIndex = static_cast<uint32_t>(filter_index_ + 1);
     if (!(ofn_.Flags & OFN_NOCHANGEDIR)) machine_.processes().set_current_directory(folder_of(path));
     machine_.dialogs().end_dialog(dlg_, IDOK);

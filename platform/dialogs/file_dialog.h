@@ -60,7 +60,7 @@ class FileOpenDialog {
     // Carries out Open for the text typed; refusals show their box and leave the dialog open.
     void open_name(std::string text);
     void refuse(const std::string& text);
-    void finish(const std::string& path);
+    void finish(const std::string& path, bool typed_dot);
     bool is_folder(const std::string& path);
     std::string start_folder();
 

@@ -243,6 +243,13 @@ TEST_F(FileDialogTest, OkFillsTitleOffsetsAndFilterAndMovesTheCurrentDirectory) 
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(out.offset, 10);
     EXPECT_EQ(out.extension, 15);
+
+    // A final dot typed: the path drops it, the extension is told as 0.
+    SetUp();
+    out = open({path("C:\\FD\\Sub\\DOT.")}, 0);
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.file, "C:\\FD\\Sub\\DOT");
+    EXPECT_EQ(out.extension, 0);
 }
 
 TEST_F(FileDialogTest, ListsFoldersThenFilesOfTheFilterSortedWithoutCase) {
