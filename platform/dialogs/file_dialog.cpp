@@ -133,9 +133,15 @@ void FileOpenDialog::fill_list() {
 intptr_t FileOpenDialog::command(int id, uint32_t code) {
     Dialogs& d = machine_.dialogs();
     switch (id) {
-        case IDOK:
-            open_name(d.get_dlg_item_text(dlg_, edt1));
+        case IDOK: {
+            // With no name typed, Open takes the list's selected item (Enter on a folder enters it).
+            std::string text = trim(d.get_dlg_item_text(dlg_, edt1));
+            const Lresult index = d.send_dlg_item_message(dlg_, lst1, LB_GETCURSEL, 0, 0);
+            if (text.empty() && index >= 0 && static_cast<size_t>(index) < items_.size())
+                text = item_name(items_[static_cast<size_t>(index)], nullptr);
+            open_name(text);
             return TRUE;
+        }
         case IDCANCEL:
             ended_ = true;
             d.end_dialog(dlg_, IDCANCEL);
