@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/art/detector_art.h"
 #include "data/art/image_files.h"
 #include "data/art/test_art.h"
 
@@ -14,12 +15,21 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const Image lamp32 = test_lamp(32), lamp16 = test_lamp(16);
+    const Image icon32 = detector_icon(32), icon16 = detector_icon(16);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
     } files[] = {
         {"test_panel.bmp", bmp_8bit(test_panel())},
         {"test_lamp.ico", ico_file({{&lamp32, 8}, {&lamp16, 4}})},
+        {"det_strip.bmp", bmp_8bit(status_strip())},
+        {"det_shift_on.bmp", bmp_8bit(status_lamp(kLampAmber, true))},
+        {"det_shift_off.bmp", bmp_8bit(status_lamp(kLampAmber, false))},
+        {"det_mouse_on.bmp", bmp_8bit(status_lamp(kLampBlue, true))},
+        {"det_mouse_off.bmp", bmp_8bit(status_lamp(kLampBlue, false))},
+        {"det_activity_on.bmp", bmp_8bit(status_lamp(kLampGreen, true))},
+        {"det_activity_off.bmp", bmp_8bit(status_lamp(kLampGreen, false))},
+        {"det_icon.ico", ico_file({{&icon32, 8}, {&icon16, 4}})},
     };
     for (const auto& f : files) {
         if (!write_file(dir + "/" + f.name, f.bytes)) {

@@ -1,5 +1,6 @@
 // The common controls: tree view, list view, tab control, up-down, trackbar and tooltips, as system window
-// classes every process can create, and image lists.
+// classes every process can create, and image lists. Property sheets (property_sheet.h) are dialogs built
+// from the tab control and the dialog manager; they keep no state here.
 //
 // install_common_controls registers the classes on a machine; each control keeps its windows' state in its
 // own object here, keyed by window handle, and drops it when the window is destroyed. Controls work as

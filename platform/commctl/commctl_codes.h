@@ -396,6 +396,45 @@ struct TOOLINFO {
     Lparam lParam = 0;
 };
 
+// --- Property sheets (the structs are in property_sheet.h).
+inline constexpr uint32_t PSH_DEFAULT = 0x0000;
+inline constexpr uint32_t PSH_PROPSHEETPAGE = 0x0008;
+inline constexpr uint32_t PSH_USEPSTARTPAGE = 0x0040;
+inline constexpr uint32_t PSH_NOAPPLYNOW = 0x0080;
+inline constexpr uint32_t PSH_HASHELP = 0x0200;
+inline constexpr uint32_t PSH_MODELESS = 0x0400;
+inline constexpr uint32_t PSP_DEFAULT = 0x0000;
+inline constexpr uint32_t PSP_USETITLE = 0x0008;
+inline constexpr uint32_t PSP_HASHELP = 0x0020;
+
+inline constexpr uint32_t PSN_SETACTIVE = notify_code(-200);
+inline constexpr uint32_t PSN_KILLACTIVE = notify_code(-201);
+inline constexpr uint32_t PSN_APPLY = notify_code(-202);
+inline constexpr uint32_t PSN_RESET = notify_code(-203);
+inline constexpr uint32_t PSN_HELP = notify_code(-205);
+inline constexpr uint32_t PSN_QUERYCANCEL = notify_code(-209);
+inline constexpr intptr_t PSNRET_NOERROR = 0;
+inline constexpr intptr_t PSNRET_INVALID = 1;
+inline constexpr intptr_t PSNRET_INVALID_NOCHANGEPAGE = 2;
+
+inline constexpr uint32_t PSM_SETCURSEL = WM_USER + 101;
+inline constexpr uint32_t PSM_CHANGED = WM_USER + 104;
+inline constexpr uint32_t PSM_UNCHANGED = WM_USER + 109;
+inline constexpr uint32_t PSM_SETTITLE = WM_USER + 111;
+inline constexpr uint32_t PSM_PRESSBUTTON = WM_USER + 113;
+inline constexpr uint32_t PSM_GETTABCONTROL = WM_USER + 116;
+inline constexpr uint32_t PSM_ISDIALOGMESSAGE = WM_USER + 117;
+inline constexpr uint32_t PSM_GETCURRENTPAGEHWND = WM_USER + 118;
+inline constexpr int PSBTN_OK = 3;
+inline constexpr int PSBTN_APPLYNOW = 4;
+inline constexpr int PSBTN_CANCEL = 5;
+inline constexpr int PSBTN_HELP = 6;
+
+// The sheet's own controls.
+inline constexpr int IDHELP = 9;
+inline constexpr int ID_APPLY_NOW = 0x3021;
+inline constexpr int IDC_SHEET_TABS = 0x3020;
+
 // MAKELONG / LOWORD / HIWORD of message parameters.
 constexpr Lparam make_long(int low, int high) {
     return static_cast<Lparam>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |

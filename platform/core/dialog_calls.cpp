@@ -27,6 +27,9 @@ intptr_t Machine::dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd own
                                             Lparam param) {
     return dialog_manager().dialog_box_indirect_param(tmpl, owner, std::move(proc), param);
 }
+intptr_t Machine::run_modal_dialog(Hwnd dlg, std::function<bool(Msg*)> filter) {
+    return dialog_manager().run_modal_dialog(dlg, std::move(filter));
+}
 bool Machine::end_dialog(Hwnd dlg, intptr_t result) {
     return dialog_manager().end_dialog(dlg, result);
 }

@@ -374,6 +374,7 @@ class Machine final : public System,
                               Lparam param) override;
     intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
                                        Lparam param) override;
+    intptr_t run_modal_dialog(Hwnd dlg, std::function<bool(Msg*)> filter) override;
     bool end_dialog(Hwnd dlg, intptr_t result) override;
     Hwnd get_dlg_item(Hwnd dlg, int id) override;
     int get_dlg_ctrl_id(Hwnd ctl) override;
@@ -448,6 +449,8 @@ class Machine final : public System,
     bool accepts_input(const Window* w) const;  // visible and enabled, with every ancestor
     void note_key(uint32_t msg, Wparam vk);
     // Painting helpers (paint.cpp).
+    void invalidate_siblings_above(Hwnd hwnd, const Rect& client_part, bool erase);
+    bool sibling_below_waits(Hwnd hwnd) const;
     bool take_paint_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_t min, uint32_t max);
     Lresult erase_background(Hwnd hwnd, uintptr_t hdc);
     void update_frame(Hwnd hwnd);     // sends WM_NCPAINT to a window whose frame is to be drawn again

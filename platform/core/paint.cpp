@@ -3,7 +3,9 @@
 //
 // An update region is kept as one rectangle (the bounding box of what was invalidated). Invalidating a
 // window invalidates its children too, and a parent paints before its children, so a child is always drawn
-// over what its parent painted.
+// over what its parent painted. Siblings made later lie above the ones made earlier (a property sheet's page
+// over its tab control): invalidating a child invalidates the parts of later siblings over it, and a child
+// paints only after the earlier siblings under it, so what lies above is drawn last.
 #include <algorithm>
 
 #include "platform/core/machine.h"
@@ -54,8 +56,49 @@ bool Machine::invalidate_rect(Hwnd hwnd, const Rect* rect, bool erase) {
             invalidate_rect(c, rect ? &in_child : nullptr, erase);
         }
     }
+    if (!empty(wanted)) invalidate_siblings_above(hwnd, wanted, erase);
     if (w->thread && w->thread->queue) wake_for_messages(*w->thread->queue);
     return true;
+}
+
+void Machine::invalidate_siblings_above(Hwnd hwnd, const Rect& client_part, bool erase) {
+    const Window* w = window(hwnd);
+    const Window* parent = w ? window(w->parent) : nullptr;
+    if (!parent || !(w->style & WS_CHILD)) return;
+    Point origin{0, 0};
+    client_to_screen(hwnd, &origin);
+    const Rect on_screen{client_part.left + origin.x, client_part.top + origin.y, client_part.right + origin.x,
+                         client_part.bottom + origin.y};
+    const std::vector<Hwnd> siblings = parent->children;
+    auto it = std::find(siblings.begin(), siblings.end(), hwnd);
+    if (it == siblings.end()) return;
+    for (++it; it != siblings.end(); ++it) {
+        const Window* s = window(*it);
+        if (!s || !s->visible) continue;
+        const Rect overlap = intersection(get_window_rect(*it), on_screen);
+        if (empty(overlap)) continue;
+        Point s_origin{0, 0};
+        client_to_screen(*it, &s_origin);
+        const Rect in_sibling{overlap.left - s_origin.x, overlap.top - s_origin.y, overlap.right - s_origin.x,
+                              overlap.bottom - s_origin.y};
+        invalidate_rect(*it, &in_sibling, erase);
+    }
+}
+
+// Whether a window must let an earlier sibling under it (or under one of its parents) paint first.
+bool Machine::sibling_below_waits(Hwnd hwnd) const {
+    for (const Window* a = window(hwnd); a && (a->style & WS_CHILD); a = window(a->parent)) {
+        const Window* parent = window(a->parent);
+        if (!parent) break;
+        const Rect mine = get_window_rect(a->hwnd);
+        for (Hwnd s : parent->children) {
+            if (s == a->hwnd) break;
+            const Window* below = window(s);
+            if (below && below->visible && below->update && !empty(intersection(get_window_rect(s), mine)))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool Machine::validate_rect(Hwnd hwnd, const Rect* rect) {
@@ -115,7 +158,7 @@ bool Machine::take_paint_message(MessageQueue& q, Msg* out, Hwnd filter, uint32_
         bool parent_waits = false;
         for (const Window* a = window(w->parent); a && !parent_waits; a = window(a->parent))
             parent_waits = a->update.has_value();
-        if (parent_waits) continue;
+        if (parent_waits || sibling_below_waits(hwnd)) continue;
         if (w->frame_pending) {
             const Hwnd h = hwnd;
             update_frame(h);

@@ -332,6 +332,10 @@ class DialogManager {
                                       Lparam param) = 0;
     virtual intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
                                                Lparam param) = 0;
+    // Runs a dialog made by create_dialog_* modally, as the dialog_box_* calls do (owner disabled, bounded
+    // loop, destroyed at the end, end_dialog's result). `filter` sees each posted message before the keyboard
+    // interface and answers true for one it has carried out (a dialog with keys of its own, a property sheet).
+    virtual intptr_t run_modal_dialog(Hwnd dlg, std::function<bool(Msg*)> filter) = 0;
     virtual bool end_dialog(Hwnd dlg, intptr_t result) = 0;
     virtual Hwnd get_dlg_item(Hwnd dlg, int id) = 0;
     virtual int get_dlg_ctrl_id(Hwnd ctl) = 0;

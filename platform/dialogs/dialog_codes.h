@@ -45,6 +45,21 @@ inline constexpr int DWLP_MSGRESULT = 0;
 inline constexpr int DWLP_DLGPROC = 4;
 inline constexpr int DWLP_USER = 8;
 inline constexpr int DLGWINDOWEXTRA = 30;
+// The older name of the result slot, which property-sheet pages use to answer notifications.
+inline constexpr int DWL_MSGRESULT = DWLP_MSGRESULT;
+
+// WM_HELP's lParam: what F1 was pressed on. A dialog that does not handle it passes it to its parent while
+// it is a child window (a page inside a property sheet).
+inline constexpr int HELPINFO_WINDOW = 0x0001;
+inline constexpr int HELPINFO_MENUITEM = 0x0002;
+struct HELPINFO {
+    uint32_t cbSize = sizeof(HELPINFO);
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;
+    Hwnd hItemHandle = 0;
+    uint32_t dwContextId = 0;  // the control's help id from its template (DIALOGEX), else 0
+    Point MousePos;            // the pointer, in screen coordinates
+};
 
 // The predefined control classes of a template, by atom.
 inline constexpr uint16_t kButtonAtom = 0x0080;

@@ -90,12 +90,21 @@ intptr_t EmulatedDialogs::dialog_box_indirect_param(const DialogTemplate& tmpl, 
     while (owner && (win.get_window_long(owner, GWL_STYLE) & WS_CHILD)) owner = win.get_parent(owner);
     const Hwnd dlg = create_from_template(tmpl, owner, std::move(proc), param, true);
     if (!dlg) return -1;
+    return run_modal_dialog(dlg, {});
+}
+
+intptr_t EmulatedDialogs::run_modal_dialog(Hwnd dlg, std::function<bool(Msg*)> filter) {
+    Windows& win = machine_.windows();
+    DialogState* made = state(dlg);
+    if (!made || !win.is_window(dlg)) return -1;
+    made->modal = true;
+    const Hwnd owner = win.get_owner(dlg);
     const bool disabled_owner = owner && win.is_window_enabled(owner);
     if (disabled_owner) win.enable_window(owner, false);
     if (DialogState* s = state(dlg); s && !s->ended) {
         win.show_window(dlg, SW_SHOWNORMAL);
         announce(dlg);
-        run_modal_loop(dlg);
+        run_modal_loop(dlg, filter);
     }
     // A dialog destroyed without end_dialog answers 0.
     const DialogState* s = state(dlg);
@@ -145,7 +154,9 @@ Hwnd EmulatedDialogs::create_from_template(const DialogTemplate& tmpl, Hwnd owne
     args.width = rect.width();
     args.height = rect.height();
     args.parent = owner;
-    creating_ = DialogState{std::move(proc), modal};
+    creating_ = DialogState{};
+    creating_->proc = std::move(proc);
+    creating_->modal = modal;
     const Hwnd dlg = win.create_window(args);
     // A dialog class of a program's own may not have passed a message on yet.
     if (dlg && creating_) dialogs_[dlg] = std::move(*creating_);
@@ -227,11 +238,12 @@ bool EmulatedDialogs::create_controls(Hwnd dlg, const DialogTemplate& tmpl, uint
         const Hwnd ctl = win.create_window(args);
         if (!ctl) return false;
         if (font) win.send_message(ctl, WM_SETFONT, font, 0);
+        if (DialogState* s = state(dlg); s && c.help_id) s->help_ids[ctl] = c.help_id;
     }
     return true;
 }
 
-void EmulatedDialogs::run_modal_loop(Hwnd dlg) {
+void EmulatedDialogs::run_modal_loop(Hwnd dlg, const std::function<bool(Msg*)>& filter) {
     Windows& win = machine_.windows();
     bool idle_told = false;
     for (;;) {
@@ -244,6 +256,7 @@ void EmulatedDialogs::run_modal_loop(Hwnd dlg) {
                 win.post_quit_message(static_cast<int>(msg.wparam));  // for the loop outside
                 return;
             }
+            if (filter && filter(&msg)) continue;
             if (!is_dialog_message(dlg, &msg)) {
                 win.translate_message(msg);
                 win.dispatch_message(msg);

@@ -112,6 +112,22 @@ void EmulatedDialogs::command(Hwnd dlg, int id) {
                      static_cast<Lparam>(item));
 }
 
+void EmulatedDialogs::context_help(Hwnd dlg, Hwnd focus) {
+    Windows& win = machine_.windows();
+    // The help is about the focused control and goes to the dialog holding it (a page, when the control is
+    // on one), which may pass it up.
+    const Hwnd item = focus ? focus : dlg;
+    const Hwnd holder = focus ? win.get_parent(focus) : dlg;
+    HELPINFO info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = focus ? get_dlg_ctrl_id(focus) : 0;
+    info.hItemHandle = item;
+    if (DialogState* s = state(holder))
+        if (auto it = s->help_ids.find(item); it != s->help_ids.end()) info.dwContextId = it->second;
+    info.MousePos = win.get_cursor_pos();
+    win.send_message(holder, WM_HELP, 0, reinterpret_cast<Lparam>(&info));
+}
+
 bool EmulatedDialogs::is_dialog_message(Hwnd dlg, Msg* msg) {
     Windows& win = machine_.windows();
     // The focus is noted as it is used: when the dialog is deactivated it has gone already.
@@ -177,6 +193,9 @@ bool EmulatedDialogs::press_key(Hwnd dlg, const Msg& msg, Lresult code) {
         }
         case VK_ESCAPE:
             command(dlg, IDCANCEL);
+            return true;
+        case VK_F1:
+            context_help(dlg, focus);
             return true;
         default:
             return false;

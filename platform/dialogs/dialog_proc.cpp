@@ -91,6 +91,11 @@ Lresult EmulatedDialogs::default_message(Hwnd dlg, uint32_t msg, Wparam wp, Lpar
         case WM_SETFOCUS:
             restore_focus(dlg);
             return 0;
+        case WM_HELP:
+            // Unanswered help goes up to the dialog around a page.
+            if ((win.get_window_long(dlg, GWL_STYLE) & WS_CHILD) && win.get_parent(dlg))
+                return win.send_message(win.get_parent(dlg), WM_HELP, wp, lp);
+            return 0;
         case WM_SHOWWINDOW:
             if (wp) announce(dlg);
             return win.def_window_proc(dlg, msg, wp, lp);

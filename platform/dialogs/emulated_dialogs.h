@@ -16,6 +16,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ class EmulatedDialogs final : public DialogManager {
                               Lparam param) override;
     intptr_t dialog_box_indirect_param(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc,
                                        Lparam param) override;
+    intptr_t run_modal_dialog(Hwnd dlg, std::function<bool(Msg*)> filter) override;
     bool end_dialog(Hwnd dlg, intptr_t result) override;
     Hwnd get_dlg_item(Hwnd dlg, int id) override;
     int get_dlg_ctrl_id(Hwnd ctl) override;
@@ -79,13 +81,14 @@ class EmulatedDialogs final : public DialogManager {
         int default_id = 0;    // the template's default push button, or DM_SETDEFID's; 0: none
         bool announced = false;
         uintptr_t font = 0;  // made from the template's DS_SETFONT font; deleted with the dialog
+        std::map<Hwnd, uint32_t> help_ids;  // the controls' context help ids from the template
     };
 
     // dialog_create.cpp
     Hwnd create_from_template(const DialogTemplate& tmpl, Hwnd owner, DlgProc proc, Lparam param, bool modal);
     Rect place_dialog(const DialogTemplate& tmpl, uint32_t style, uint32_t ex_style, Hwnd owner);
     bool create_controls(Hwnd dlg, const DialogTemplate& tmpl, uintptr_t font);
-    void run_modal_loop(Hwnd dlg);
+    void run_modal_loop(Hwnd dlg, const std::function<bool(Msg*)>& filter);
     void announce(Hwnd dlg);
     std::string program_of(Hwnd hwnd) const;
 
@@ -106,6 +109,7 @@ class EmulatedDialogs final : public DialogManager {
     bool press_key(Hwnd dlg, const Msg& msg, Lresult code);
     bool mnemonic(Hwnd dlg, char ch);
     void command(Hwnd dlg, int id);
+    void context_help(Hwnd dlg, Hwnd focus);
 
     Machine& machine_;
     std::map<Hwnd, DialogState> dialogs_;

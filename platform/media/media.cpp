@@ -1,6 +1,7 @@
 #include "platform/media/media.h"
 
 #include "platform/core/machine.h"
+#include "platform/media/sequencer.h"
 
 namespace orvix {
 
@@ -12,6 +13,7 @@ Media install_media(Machine& machine, MediaConfig config) {
     auto notices = std::make_shared<DeviceNotices>(machine);
     auto cd = install_cd_audio(*mci, std::move(config.drives));
     install_wave_audio(*mci, *sound);
+    install_sequencer(*mci, sound->reader());
     auto& devices = machine.devices();
     devices.mci = mci.get();
     devices.mixer = mixer.get();

@@ -1,5 +1,7 @@
 #include "platform/media/wave.h"
 
+#include "platform/media/file_device.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -148,96 +150,20 @@ bool SoundSystem::play_sync(std::string_view path) {
 
 namespace {
 
-class WaveAudioDevice final : public MciDevice {
+// A wave file's sound starts with each play; the shared file device does the rest.
+class WaveAudioDevice final : public FileMediaDevice {
   public:
-    WaveAudioDevice(MciSystem& mci, SoundSystem& sound, MciDeviceId id, std::string path, WaveInfo info)
-        : mci_(mci), sound_(sound), id_(id), path_(std::move(path)), info_(info), timeline_(mci) {}
-
-    void close() override {
-        timeline_.forget(id_);
-        timeline_.halt();
-    }
-
-    MciError command(uint32_t command, uint32_t flags, void* params) override {
-        if (!params && (flags & (MCI_NOTIFY | MCI_FROM | MCI_TO | MCI_STATUS_ITEM | MCI_SET_TIME_FORMAT)))
-            return MCIERR_NULL_PARAMETER_BLOCK;
-        const Hwnd callback =
-            params ? static_cast<Hwnd>(static_cast<MciGenericParms*>(params)->dwCallback) : 0;
-        const uint32_t length = static_cast<uint32_t>(info_.duration_ms);
-        switch (command) {
-            case MCI_PLAY: {
-                auto* p = static_cast<MciPlayParms*>(params);
-                uint32_t from = (flags & MCI_FROM) ? p->dwFrom : timeline_.position();
-                const uint32_t to = (flags & MCI_TO) ? p->dwTo : length;
-                if (from >= length) from = 0;  // a finished file plays again from its start
-                if (from > to || to > length) return MCIERR_OUTOFRANGE;
-                sound_.start_play(path_);
-                std::optional<Timeline::Notify> notify;
-                if (flags & MCI_NOTIFY) notify = Timeline::Notify{callback, id_};
-                timeline_.play(from, to, 1000, notify);
-                if (flags & MCI_WAIT) timeline_.wait_for_end();
-                return 0;
-            }
-            case MCI_STOP:
-            case MCI_PAUSE:
-                timeline_.halt();
-                break;
-            case MCI_SEEK: {
-                auto* p = static_cast<MciSeekParms*>(params);
-                uint32_t to = 0;
-                if (flags & MCI_SEEK_TO_END)
-                    to = length;
-                else if ((flags & MCI_TO) && p)
-                    to = p->dwTo;
-                else if (!(flags & MCI_SEEK_TO_START))
-                    return MCIERR_MISSING_PARAMETER;
-                if (to > length) return MCIERR_OUTOFRANGE;
-                timeline_.set_position(to);
-                break;
-            }
-            case MCI_SET:
-                if ((flags & MCI_SET_TIME_FORMAT) &&
-                    static_cast<MciSetParms*>(params)->dwTimeFormat != MCI_FORMAT_MILLISECONDS)
-                    return MCIERR_BAD_TIME_FORMAT;
-                break;
-            case MCI_STATUS: {
-                auto* p = static_cast<MciStatusParms*>(params);
-                if (!(flags & MCI_STATUS_ITEM)) return MCIERR_MISSING_PARAMETER;
-                switch (p->dwItem) {
-                    case MCI_STATUS_LENGTH:
-                        p->dwReturn = length;
-                        break;
-                    case MCI_STATUS_POSITION:
-                        p->dwReturn = timeline_.position();
-                        break;
-                    case MCI_STATUS_MODE:
-                        p->dwReturn = timeline_.playing() ? MCI_MODE_PLAY : MCI_MODE_STOP;
-                        break;
-                    case MCI_STATUS_READY:
-                        p->dwReturn = 1;
-                        break;
-                    case MCI_STATUS_TIME_FORMAT:
-                        p->dwReturn = MCI_FORMAT_MILLISECONDS;
-                        break;
-                    default:
-                        return MCIERR_UNSUPPORTED_FUNCTION;
-                }
-                break;
-            }
-            default:
-                return MCIERR_UNRECOGNIZED_COMMAND;
-        }
-        if (flags & MCI_NOTIFY) mci_.notify(callback, MCI_NOTIFY_SUCCESSFUL, id_);
-        return 0;
-    }
+    WaveAudioDevice(MciSystem& mci, SoundSystem& sound, MciDeviceId id, std::string path,
+                    const WaveInfo& info)
+        : FileMediaDevice(mci, id, static_cast<uint32_t>(info.duration_ms)),
+          sound_(sound),
+          path_(std::move(path)) {}
 
   private:
-    MciSystem& mci_;
+    void on_play(uint32_t) override { sound_.start_play(path_); }
+
     SoundSystem& sound_;
-    MciDeviceId id_;
     std::string path_;
-    WaveInfo info_;
-    Timeline timeline_;
 };
 
 }  // namespace

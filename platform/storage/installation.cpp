@@ -50,7 +50,7 @@ const IniEntry kIniEntries[] = {
 
 // ---- Registry ---------------------------------------------------------------------------------------------
 
-enum class Kind { Text, Dword, Byte };
+enum class Kind { Text, Dword, Byte, BinaryDword };
 
 struct RegEntry {
     HKEY root;
@@ -66,6 +66,13 @@ RegEntry sz(HKEY root, std::string key, const char* name, std::string text) {
 }
 RegEntry byte(HKEY root, std::string key, const char* name, uint32_t value) {
     return {root, std::move(key), name, Kind::Byte, {}, value};
+}
+RegEntry dword(HKEY root, std::string key, const char* name, uint32_t value) {
+    return {root, std::move(key), name, Kind::Dword, {}, value};
+}
+// Four bytes, little-endian, stored as binary data (the control panel's switches).
+RegEntry binary_dword(HKEY root, std::string key, const char* name, uint32_t value) {
+    return {root, std::move(key), name, Kind::BinaryDword, {}, value};
 }
 
 const std::string kSuite = kSuiteRegistryKey;
@@ -132,6 +139,10 @@ std::vector<RegEntry> registry_table() {
     t.push_back(byte(HKEY_CURRENT_USER, kDetector, "Mixed Mode Disc", 1));
     t.push_back(byte(HKEY_CURRENT_USER, kDetector, "CD Extra", 1));
     t.push_back(byte(HKEY_CURRENT_USER, kDetector, "PlayOnExit", 0));
+    // The status window shows, in the screen's lower right corner above the task bar.
+    t.push_back(binary_dword(HKEY_CURRENT_USER, kDetector, "Statusbar", 0));
+    t.push_back(dword(HKEY_CURRENT_USER, kDetector, "StatusX", 904));
+    t.push_back(dword(HKEY_CURRENT_USER, kDetector, "StatusY", 690));
     for (const auto& p : kPlayerTypes) {
         std::string command = kDeck + p.deck_switch;
         t.push_back(sz(HKEY_CURRENT_USER, kDetector + "\\" + p.type_key + "\\Default", "Name", kDeckName));
@@ -208,6 +219,10 @@ Result<void, std::string> install_suite(Registry& registry, FileSystem& files) {
             case Kind::Byte:
                 type = REG_BINARY;
                 data = {static_cast<uint8_t>(e.number)};
+                break;
+            case Kind::BinaryDword:
+                type = REG_BINARY;
+                data = reg_dword_data(e.number);
                 break;
         }
         rc = write_registry_value(registry, e.root, e.key, e.name, type, data);

@@ -188,7 +188,7 @@ void format_value(std::string* out, const ScriptValue& v) {
 
 }  // namespace
 
-Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text) {
+Result<RegistryScript, RegistryScriptError> parse_registry_script(std::string_view text) {
     RegistryScript script;
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -200,24 +200,25 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
         start = end + 1;
     }
     if (lines.empty() || lines[0] != kHeader) {
-        return unexpected(ScriptError{1, "not a registry script: the first line must be REGEDIT4"});
+        return unexpected(RegistryScriptError{1, "not a registry script: the first line must be REGEDIT4"});
     }
     for (size_t i = 1; i < lines.size(); ++i) {
         int line_no = static_cast<int>(i) + 1;
         std::string_view line = trim_left(lines[i]);
         if (line.empty() || line.front() == ';') continue;
         if (line.front() == '[') {
-            if (line.back() != ']') return unexpected(ScriptError{line_no, "key line without closing ]"});
+            if (line.back() != ']')
+                return unexpected(RegistryScriptError{line_no, "key line without closing ]"});
             std::string_view full = line.substr(1, line.size() - 2);
             if (!full.empty() && full.front() == '-') {
-                return unexpected(ScriptError{line_no, "removing keys is not supported"});
+                return unexpected(RegistryScriptError{line_no, "removing keys is not supported"});
             }
             size_t slash = full.find('\\');
             std::string_view root_name = full.substr(0, slash);
             auto root = root_from_name(root_name);
             if (!root || !names_equal(root_name, root_full_name(*root))) {
                 return unexpected(
-                    ScriptError{line_no, "unknown root key \"" + std::string(root_name) + "\""});
+                    RegistryScriptError{line_no, "unknown root key \"" + std::string(root_name) + "\""});
             }
             std::string path =
                 slash == std::string_view::npos ? std::string() : std::string(full.substr(slash + 1));
@@ -226,12 +227,13 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
                 size_t e = path.find('\\', b);
                 std::string_view part =
                     std::string_view(path).substr(b, e == std::string::npos ? std::string::npos : e - b);
-                if (part.empty()) return unexpected(ScriptError{line_no, "empty key name in the path"});
+                if (part.empty())
+                    return unexpected(RegistryScriptError{line_no, "empty key name in the path"});
                 if (part.size() > kMaxRegistryNameLength)
-                    return unexpected(ScriptError{line_no, "key name too long"});
+                    return unexpected(RegistryScriptError{line_no, "key name too long"});
                 for (char c : part) {
                     if (static_cast<unsigned char>(c) < 0x20) {
-                        return unexpected(ScriptError{line_no, "control character in a key name"});
+                        return unexpected(RegistryScriptError{line_no, "control character in a key name"});
                     }
                 }
                 if (e == std::string::npos) break;
@@ -240,21 +242,22 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
             script.keys.push_back(ScriptKey{*root, std::move(path), {}});
             continue;
         }
-        if (script.keys.empty()) return unexpected(ScriptError{line_no, "value before the first key line"});
+        if (script.keys.empty())
+            return unexpected(RegistryScriptError{line_no, "value before the first key line"});
         ScriptValue value;
         std::string_view rest = line;
         if (rest.front() == '@') {
             rest.remove_prefix(1);
         } else {
             auto name = take_quoted(&rest);
-            if (!name) return unexpected(ScriptError{line_no, name.error()});
+            if (!name) return unexpected(RegistryScriptError{line_no, name.error()});
             if (name->size() > kMaxRegistryNameLength)
-                return unexpected(ScriptError{line_no, "value name too long"});
+                return unexpected(RegistryScriptError{line_no, "value name too long"});
             value.name = std::move(*name);
         }
         rest = trim_left(rest);
         if (rest.empty() || rest.front() != '=')
-            return unexpected(ScriptError{line_no, "expected = after the name"});
+            return unexpected(RegistryScriptError{line_no, "expected = after the name"});
         rest.remove_prefix(1);
         rest = trim_left(rest);
         // Hex data may run on over lines that end in a backslash.
@@ -264,13 +267,13 @@ Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text)
             while (!joined.empty() && joined.back() == '\\') {
                 joined.pop_back();
                 if (++i >= lines.size())
-                    return unexpected(ScriptError{line_no, "continued line at end of file"});
+                    return unexpected(RegistryScriptError{line_no, "continued line at end of file"});
                 joined += trim_left(lines[i]);
             }
             rest = joined;
         }
         auto data = parse_data(rest);
-        if (!data) return unexpected(ScriptError{line_no, data.error()});
+        if (!data) return unexpected(RegistryScriptError{line_no, data.error()});
         value.type = data->type;
         value.data = std::move(data->data);
         script.keys.back().values.push_back(std::move(value));

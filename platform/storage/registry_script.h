@@ -35,12 +35,13 @@ struct RegistryScript {
     std::vector<ScriptKey> keys;
 };
 
-struct ScriptError {
+// Named apart from the resource compiler's ScriptError: two types of one name in one program break it.
+struct RegistryScriptError {
     int line = 0;  // 1-based
     std::string reason;
 };
 
-Result<RegistryScript, ScriptError> parse_registry_script(std::string_view text);
+Result<RegistryScript, RegistryScriptError> parse_registry_script(std::string_view text);
 // The script text, with the platform's line ends.
 std::string format_registry_script(const RegistryScript& script);
 

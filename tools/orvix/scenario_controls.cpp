@@ -6,75 +6,52 @@
 #include <array>
 #include <memory>
 
+#include "platform/commctl/commctl_codes.h"
+#include "platform/controls/control_codes.h"
+#include "platform/controls/scroll_geometry.h"
 #include "platform/core/keyboard.h"
 #include "platform/core/machine.h"
 #include "platform/core/text.h"
+#include "tools/orvix/control_items.h"
 #include "tools/orvix/scenario_state.h"
 
 namespace orvix {
 
 namespace {
 
-// Messages the scenario asks controls, with the platform's numbers.
-constexpr uint32_t BM_GETCHECK = 0x00F0;
-constexpr uint32_t EM_SETSEL = 0x00B1;
-constexpr uint32_t LB_SETTOPINDEX = 0x0197;
-constexpr uint32_t LB_GETITEMRECT = 0x0198;
-constexpr uint32_t LB_GETCOUNT = 0x018B;
-constexpr uint32_t LB_FINDSTRINGEXACT = 0x01A2;
-constexpr uint32_t CB_GETCOUNT = 0x0146;
-constexpr uint32_t CB_FINDSTRINGEXACT = 0x0158;
-constexpr uint32_t CB_GETDROPPEDCONTROLRECT = 0x0152;
-constexpr Lresult LB_ERR = -1;
-constexpr uint32_t TCM_GETITEMCOUNT = 0x1304;
-constexpr uint32_t TCM_GETITEM = 0x1305;
-constexpr uint32_t TCM_GETITEMRECT = 0x130A;
-constexpr uint32_t TCIF_TEXT = 0x0001;
-constexpr uint32_t TBM_GETPOS = WM_USER;
-constexpr uint32_t TBM_GETRANGEMIN = WM_USER + 1;
-constexpr uint32_t TBM_GETRANGEMAX = WM_USER + 2;
-constexpr uint32_t TBM_GETTHUMBRECT = WM_USER + 25;
-constexpr uint32_t TBM_GETCHANNELRECT = WM_USER + 26;
-constexpr uint32_t TBS_VERT = 0x0002;
-// A tab's record, as the tab control fills it in.
-struct TabItem {
-    uint32_t mask = TCIF_TEXT;
-    uint32_t dwState = 0;
-    uint32_t dwStateMask = 0;
-    char* pszText = nullptr;
-    int cchTextMax = 0;
-    int iImage = -1;
-    Lparam lParam = 0;
-};
-
-// A control's text as a person reads it: without the '&' markers ("&&" is one '&').
-std::string readable(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        out += text[i];
-    }
-    return out;
-}
-
 Point centre(const Rect& r) {
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-// An item given as #N (its index) or as its text.
-std::optional<int> item_index(const std::string& item) {
-    int n = 0;
-    if (item.size() > 1 && item[0] == '#' && parse_int(item.substr(1), n) && n >= 0) return n;
-    return std::nullopt;
-}
+// A bound on the clicks and keys that nudge a control to a position; a control that does not move stops it.
+constexpr int kNudgesMax = 1000;
 
 }  // namespace
+
+// A window's own controls first, then those of the child dialogs a person sees (a property sheet's current
+// page); the pages not shown are left out, so their controls cannot be found or listed.
+auto Scenario::State::controls_of(Hwnd top) -> std::vector<Hwnd> {
+    Windows& w = machine->windows();
+    std::vector<Hwnd> out, pages;
+    for (Hwnd c : w.enum_child_windows(top)) {
+        if (w.get_parent(c) != top) continue;
+        if (!iequals(w.get_class_name(c), "#32770"))
+            out.push_back(c);
+        else if (w.is_window_visible(c))
+            pages.push_back(c);
+    }
+    for (Hwnd page : pages) {
+        const auto inner = controls_of(page);
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
 
 auto Scenario::State::find_control(Hwnd top, const std::string& name) -> Hwnd {
     Windows& w = machine->windows();
     int id = 0;
     const bool by_id = name.size() > 1 && name[0] == '#' && parse_int(name.substr(1), id);
-    for (Hwnd c : w.enum_child_windows(top))
+    for (Hwnd c : controls_of(top))
         if (by_id ? w.get_window_long(c, GWL_ID) == id : iequals(readable(w.get_window_text(c)), name))
             return c;
     return 0;
@@ -88,13 +65,22 @@ auto Scenario::State::control_of(const ScenarioLine& l, Hwnd* top, Hwnd* control
     return std::nullopt;
 }
 
-auto Scenario::State::ask(Hwnd control, uint32_t msg, Wparam wp, Lparam lp) -> Lresult {
+auto Scenario::State::ask(Hwnd control, uint32_t msg, Wparam wp, Lparam lp, std::shared_ptr<void> keep)
+    -> Lresult {
     auto answer = std::make_shared<Lresult>(0);
     machine->run_task(
         "ask",
-        [answer, control, msg, wp, lp] { *answer = sys().windows().send_message(control, msg, wp, lp); },
+        [answer, control, msg, wp, lp, keep = std::move(keep)] {
+            *answer = sys().windows().send_message(control, msg, wp, lp);
+        },
         1000);
     return *answer;
+}
+
+auto Scenario::State::asker() -> ControlAsk {
+    return [this](Hwnd c, uint32_t msg, Wparam wp, Lparam lp, std::shared_ptr<void> keep) {
+        return ask(c, msg, wp, lp, std::move(keep));
+    };
 }
 
 auto Scenario::State::click_in(Hwnd control, Point at, bool double_click) -> void {
@@ -155,100 +141,154 @@ auto Scenario::State::cmd_select(const ScenarioLine& l) -> Outcome {
     Hwnd top = 0, c = 0;
     if (Outcome failed = control_of(l, &top, &c)) return failed;
     Windows& w = machine->windows();
-    if (!w.is_window_visible(c) || !w.is_window_enabled(c)) return std::nullopt;
     const std::string cls = w.get_class_name(c);
-    const std::string& item = l.args[2];
-    const auto by_number = item_index(item);
-    if (iequals(cls, "ListBox")) {
-        const Lresult count = ask(c, LB_GETCOUNT, 0, 0);
-        const Lresult index = by_number ? *by_number
-                                        : ask(c, LB_FINDSTRINGEXACT, static_cast<Wparam>(-1),
-                                              reinterpret_cast<Lparam>(item.c_str()));
-        if (index == LB_ERR || index >= count) return "select: no item " + item + " in " + l.args[1];
-        ask(c, LB_SETTOPINDEX, static_cast<Wparam>(index), 0);  // scrolled into view, as a person would
-        Rect r;
-        ask(c, LB_GETITEMRECT, static_cast<Wparam>(index), reinterpret_cast<Lparam>(&r));
-        click_in(c, centre(r), twice);
+    const ControlReader* reader = control_reader(cls);
+    if (!reader || !reader->items)
+        return "select: " + l.args[1] + " (class " + cls + ") has no items to pick";
+    if (!w.is_window_visible(c) || !w.is_window_enabled(c)) return std::nullopt;  // as for a person
+    const auto index = find_item(reader->items(asker(), c), l.args[2]);
+    if (!index) return "select: no item " + l.args[2] + " in " + l.args[1];
+    if (reader->reveal) {
+        const auto r = reader->reveal(asker(), c, *index);
+        if (!r) return "select: item " + l.args[2] + " of " + l.args[1] + " cannot be shown";
+        click_in(c, centre(*r), twice);
         return std::nullopt;
     }
-    if (iequals(cls, "ComboBox")) {
-        const Lresult count = ask(c, CB_GETCOUNT, 0, 0);
-        const Lresult index = by_number ? *by_number
-                                        : ask(c, CB_FINDSTRINGEXACT, static_cast<Wparam>(-1),
-                                              reinterpret_cast<Lparam>(item.c_str()));
-        if (index == LB_ERR || index >= count) return "select: no item " + item + " in " + l.args[1];
-        // Opened with a click, then the item of the dropped list clicked.
-        click_in(c, centre(w.get_client_rect(c)), false);
-        Rect dropped;
-        ask(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<Lparam>(&dropped));
-        const Hwnd list = w.window_from_point(centre(dropped));
-        if (!list || list == c) return "select: the list of " + l.args[1] + " did not open";
-        Rect r;
-        ask(list, LB_GETITEMRECT, static_cast<Wparam>(index), reinterpret_cast<Lparam>(&r));
-        click_in(list, centre(r), false);
-        return std::nullopt;
-    }
-    if (iequals(cls, "SysTabControl32")) {
-        const Lresult count = ask(c, TCM_GETITEMCOUNT, 0, 0);
-        Lresult index = by_number ? *by_number : -1;
-        for (Lresult i = 0; !by_number && i < count && index < 0; ++i)
-            if (iequals(readable(tab_text(c, static_cast<int>(i))), item)) index = i;
-        if (index < 0 || index >= count) return "select: no item " + item + " in " + l.args[1];
-        Rect r;
-        ask(c, TCM_GETITEMRECT, static_cast<Wparam>(index), reinterpret_cast<Lparam>(&r));
-        click_in(c, centre(r), twice);
-        return std::nullopt;
-    }
-    return "select: " + l.args[1] + " (class " + cls + ") has no items to pick";
-}
-
-auto Scenario::State::tab_text(Hwnd tabs, int index) -> std::string {
-    auto text = std::make_shared<std::array<char, 256>>();
-    auto record = std::make_shared<TabItem>();
-    record->pszText = text->data();
-    record->cchTextMax = static_cast<int>(text->size());
-    machine->run_task(
-        "ask",
-        [tabs, index, text, record] {
-            sys().windows().send_message(tabs, TCM_GETITEM, static_cast<Wparam>(index),
-                                         reinterpret_cast<Lparam>(record.get()));
-        },
-        1000);
-    (*text).back() = '\0';
-    return text->data();
+    // A combo box: opened with a click, then the item of the dropped list clicked.
+    click_in(c, centre(w.get_client_rect(c)), false);
+    auto dropped = std::make_shared<Rect>();
+    ask(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<Lparam>(dropped.get()), dropped);
+    const Hwnd list = w.window_from_point(centre(*dropped));
+    if (!list || list == c) return "select: the list of " + l.args[1] + " did not open";
+    const auto r = control_reader("ListBox")->reveal(asker(), list, *index);
+    if (!r) return "select: the list of " + l.args[1] + " has no item " + l.args[2];
+    click_in(list, centre(*r), false);
+    return std::nullopt;
 }
 
 auto Scenario::State::cmd_slide(const ScenarioLine& l) -> Outcome {
     Hwnd top = 0, c = 0;
     if (Outcome failed = control_of(l, &top, &c)) return failed;
     Windows& w = machine->windows();
+    const std::string cls = w.get_class_name(c);
+    using Slide = Outcome (State::*)(Hwnd, Hwnd, const std::string&);
+    static const std::array<std::pair<std::string_view, Slide>, 3> kinds{{
+        {"msctls_trackbar32", &State::slide_trackbar},
+        {"ScrollBar", &State::slide_scroll_bar},
+        {"msctls_updown32", &State::slide_up_down},
+    }};
+    for (const auto& [name, slide] : kinds) {
+        if (!iequals(name, cls)) continue;
+        if (!w.is_window_visible(c) || !w.is_window_enabled(c)) return std::nullopt;  // as for a person
+        if (Outcome failed = (this->*slide)(top, c, l.args[2])) return "slide: " + *failed;
+        return std::nullopt;
+    }
+    return "slide: " + l.args[1] + " (class " + cls + ") is not a trackbar, scroll bar or up-down control";
+}
+
+// The thumb dragged to where the position lies along the channel, then nudged with the arrow keys.
+auto Scenario::State::slide_trackbar(Hwnd top, Hwnd c, const std::string& to_pos) -> Outcome {
+    Windows& w = machine->windows();
     int want = 0;
-    if (!iequals(w.get_class_name(c), "msctls_trackbar32"))
-        return "slide: " + l.args[1] + " is not a trackbar";
-    if (!parse_int(l.args[2], want)) return "slide needs a position";
-    if (!w.is_window_visible(c) || !w.is_window_enabled(c)) return std::nullopt;
+    if (!parse_int(to_pos, want)) return "a trackbar takes a position";
     const auto low = static_cast<int>(ask(c, TBM_GETRANGEMIN, 0, 0));
     const auto high = static_cast<int>(ask(c, TBM_GETRANGEMAX, 0, 0));
-    if (want < low || want > high) return "slide: " + l.args[2] + " is outside " + l.args[1] + "'s range";
-    Rect channel, thumb;
-    ask(c, TBM_GETCHANNELRECT, 0, reinterpret_cast<Lparam>(&channel));
-    ask(c, TBM_GETTHUMBRECT, 0, reinterpret_cast<Lparam>(&thumb));
-    // The thumb is dragged to where the position lies along the channel, then nudged with the arrow keys.
+    if (want < low || want > high) return to_pos + " is outside the trackbar's range";
+    auto channel = std::make_shared<Rect>(), thumb = std::make_shared<Rect>();
+    ask(c, TBM_GETCHANNELRECT, 0, reinterpret_cast<Lparam>(channel.get()), channel);
+    ask(c, TBM_GETTHUMBRECT, 0, reinterpret_cast<Lparam>(thumb.get()), thumb);
     const bool vertical = w.get_window_long(c, GWL_STYLE) & TBS_VERT;
     const double part = high > low ? static_cast<double>(want - low) / (high - low) : 0.0;
-    Point from = centre(thumb), to = from;
+    Point from = centre(*thumb), to = from;
     if (vertical)
-        to.y = channel.top + static_cast<int>(part * channel.height() + 0.5);
+        to.y = channel->top + static_cast<int>(part * channel->height() + 0.5);
     else
-        to.x = channel.left + static_cast<int>(part * channel.width() + 0.5);
+        to.x = channel->left + static_cast<int>(part * channel->width() + 0.5);
     from = in_top(c, from);
     to = in_top(c, to);
     machine->drag_window(top, from.x, from.y, to.x, to.y);
-    for (int nudge = 0; nudge < 1000; ++nudge) {
+    for (int nudge = 0; nudge < kNudgesMax; ++nudge) {
         const auto pos = static_cast<int>(ask(c, TBM_GETPOS, 0, 0));
         if (pos == want) break;
         const bool up = vertical ? pos > want : pos < want;
         machine->key_to_window(top, vertical ? (up ? VK_UP : VK_DOWN) : (up ? VK_RIGHT : VK_LEFT));
+    }
+    return std::nullopt;
+}
+
+// The thumb dragged to where it stands for the position, then the arrows clicked until it is there; `up` and
+// `down` click the back (up or left) and forward (down or right) arrow once.
+auto Scenario::State::slide_scroll_bar(Hwnd top, Hwnd c, const std::string& to_pos) -> Outcome {
+    Windows& w = machine->windows();
+    const bool vertical = w.get_window_long(c, GWL_STYLE) & SBS_VERT;
+    const Rect bar = w.get_client_rect(c);
+    auto state = [&] {
+        auto info = std::make_shared<SCROLLINFO>();
+        info->cbSize = sizeof(SCROLLINFO);
+        info->fMask = SIF_ALL;
+        ask(c, SBM_GETSCROLLINFO, 0, reinterpret_cast<Lparam>(info.get()), info);
+        ScrollState s;
+        s.min = info->nMin;
+        s.max = info->nMax;
+        s.page = static_cast<int>(info->nPage);
+        s.pos = info->nPos;
+        return s;
+    };
+    auto click_arrow = [&](bool forward) {
+        const ScrollParts parts = scroll_parts(bar, vertical, state());
+        click_in(c, centre(forward ? parts.forward_arrow : parts.back_arrow), false);
+    };
+    if (to_pos == "up" || to_pos == "down") {
+        click_arrow(to_pos == "down");
+        return std::nullopt;
+    }
+    int want = 0;
+    if (!parse_int(to_pos, want)) return "a scroll bar takes a position, up or down";
+    ScrollState now = state();
+    if (want < now.min || want > scroll_limit(now)) return to_pos + " is outside the scroll bar's range";
+    ScrollState there = now;
+    there.pos = want;
+    const Point from = in_top(c, centre(scroll_parts(bar, vertical, now).thumb));
+    const Point to = in_top(c, centre(scroll_parts(bar, vertical, there).thumb));
+    machine->drag_window(top, from.x, from.y, to.x, to.y);
+    // The parent moves the thumb when it answers the scroll; one that does not leaves it where it was.
+    for (int nudge = 0; nudge < kNudgesMax; ++nudge) {
+        now = state();
+        if (now.pos == want) break;
+        click_arrow(now.pos < want);
+        if (state().pos == now.pos) break;
+    }
+    return std::nullopt;
+}
+
+// An up-down control has no thumb: a person clicks its arrows until the position is there.
+auto Scenario::State::slide_up_down(Hwnd, Hwnd c, const std::string& to_pos) -> Outcome {
+    Windows& w = machine->windows();
+    const bool horizontal = w.get_window_long(c, GWL_STYLE) & UDS_HORZ;
+    const Rect r = w.get_client_rect(c);
+    auto click_arrow = [&](bool up) {
+        // Up is the upper half, or the right half of a horizontal control.
+        const Point at = horizontal ? Point{up ? r.right * 3 / 4 : r.right / 4, r.bottom / 2}
+                                    : Point{r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4};
+        click_in(c, at, false);
+    };
+    if (to_pos == "up" || to_pos == "down") {
+        click_arrow(to_pos == "up");
+        return std::nullopt;
+    }
+    int want = 0;
+    if (!parse_int(to_pos, want)) return "an up-down control takes a position, up or down";
+    auto low = std::make_shared<int>(0), high = std::make_shared<int>(0);
+    ask(c, UDM_GETRANGE32, reinterpret_cast<Wparam>(low.get()), reinterpret_cast<Lparam>(high.get()),
+        std::make_shared<std::pair<std::shared_ptr<int>, std::shared_ptr<int>>>(low, high));
+    if (want < std::min(*low, *high) || want > std::max(*low, *high))
+        return to_pos + " is outside the up-down control's range";
+    // Up moves toward the range's upper end, which may be its smaller number.
+    for (int nudge = 0; nudge < kNudgesMax; ++nudge) {
+        const auto pos = static_cast<int>(ask(c, UDM_GETPOS32, 0, 0));
+        if (pos == want) break;
+        click_arrow((want > pos) == (*high >= *low));
+        if (static_cast<int>(ask(c, UDM_GETPOS32, 0, 0)) == pos) break;
     }
     return std::nullopt;
 }

@@ -38,12 +38,6 @@ bool parse_coordinates(const std::vector<std::string>& args, size_t first, size_
     return true;
 }
 
-const char* show_state(Windows& w, Hwnd h) {
-    if (!w.is_window_visible(h)) return "hidden";
-    if (w.is_iconic(h)) return "minimized";
-    return w.is_zoomed(h) ? "maximized" : "visible";
-}
-
 }  // namespace
 
 auto Scenario::State::cmd_click(const ScenarioLine& l) -> Outcome {
@@ -116,66 +110,6 @@ auto Scenario::State::cmd_filedialog(const ScenarioLine& l) -> Outcome {
     if (!answer.cancel) answer.path = path;
     if (!pc->dialogs().queue_file_answer(std::move(answer)))
         return "filedialog: too many answers are waiting";
-    return std::nullopt;
-}
-
-// One `window` record per top-level window, back to front.
-auto Scenario::State::dump_windows() -> Outcome {
-    Windows& w = machine->windows();
-    std::map<Pid, std::string> names;
-    for (const auto& p : machine->processes().snapshot()) names[p.pid] = p.name;
-    std::vector<Hwnd> order = w.enum_windows();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const Hwnd h = *it;
-        Pid pid = 0;
-        w.get_window_thread_process_id(h, &pid);
-        const Rect r = w.get_window_rect(h);
-        std::string fields = (names.count(pid) ? names[pid] : std::string("system")) + " " +
-                             Transcript::quote(w.get_window_text(h)) + " " + w.get_class_name(h) + " " +
-                             show_state(w, h) + (w.is_window_enabled(h) ? " enabled" : " disabled");
-        if (w.is_topmost(h)) fields += " topmost";
-        if (w.get_foreground_window() == h) fields += " foreground";
-        fields += " " + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                  std::to_string(r.width()) + "," + std::to_string(r.height());
-        machine->record("window", fields);
-    }
-    return std::nullopt;
-}
-
-// One `control` record per child window of a top-level window, in creation order.
-auto Scenario::State::dump_window(const std::string& window) -> Outcome {
-    Windows& w = machine->windows();
-    const Hwnd top = machine->find_top_level(window);
-    if (!top) return "dump window: " + no_window_text(window);
-    for (Hwnd c : w.enum_child_windows(top)) {
-        const Rect r = w.get_window_rect(c);
-        std::string fields = std::to_string(w.get_window_long(c, GWL_ID)) + " " + w.get_class_name(c) + " " +
-                             Transcript::quote(w.get_window_text(c)) + " " +
-                             (w.is_window_visible(c) ? "visible" : "hidden") +
-                             (w.is_window_enabled(c) ? " enabled" : " disabled");
-        if (w.get_focus() == c) fields += " focus";
-        Point corner{r.left, r.top};  // in the window's client coordinates
-        w.screen_to_client(top, &corner);
-        fields += " " + std::to_string(corner.x) + "," + std::to_string(corner.y) + "," +
-                  std::to_string(r.width()) + "," + std::to_string(r.height());
-        machine->record("control", fields);
-    }
-    return std::nullopt;
-}
-
-// One `line` record per line of a text file of the emulated PC.
-auto Scenario::State::dump_file(const std::string& path) -> Outcome {
-    auto text = read_file(pc->storage().files(), path, "C:\\");
-    if (!text) return "dump file: cannot read " + path;
-    size_t begin = 0;
-    while (begin < text->size()) {
-        size_t end = text->find('\n', begin);
-        if (end == std::string::npos) end = text->size();
-        std::string line = text->substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        machine->record("line", Transcript::quote(path) + " " + Transcript::quote(line));
-        begin = end + 1;
-    }
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/core/result.h"
 #include "platform/drive/drive_models.h"
+#include "tools/orvix/control_items.h"
 #include "tools/orvix/pc.h"
 #include "tools/orvix/scenario.h"
 
@@ -90,13 +91,19 @@ struct Scenario::State {
     Outcome cmd_type(const ScenarioLine& l);
     Outcome cmd_select(const ScenarioLine& l);
     Outcome cmd_slide(const ScenarioLine& l);
-    std::string tab_text(Hwnd tabs, int index);
+    Outcome slide_trackbar(Hwnd top, Hwnd control, const std::string& to_pos);
+    Outcome slide_scroll_bar(Hwnd top, Hwnd control, const std::string& to_pos);
+    Outcome slide_up_down(Hwnd top, Hwnd control, const std::string& to_pos);
     Point in_top(Hwnd control, Point at);  // a point of a control in its top-level window's client area
     // Controls: found by text or #ID; asked with a message sent from outside every program; clicked where a
     // person would (a point of the control's client area).
+    std::vector<Hwnd> controls_of(Hwnd top);
     Hwnd find_control(Hwnd top, const std::string& name);
     Outcome control_of(const ScenarioLine& l, Hwnd* top, Hwnd* control);
-    Lresult ask(Hwnd control, uint32_t msg, Wparam wp, Lparam lp);
+    // `keep` holds what lp points into for as long as the send may run.
+    Lresult ask(Hwnd control, uint32_t msg, Wparam wp, Lparam lp, std::shared_ptr<void> keep = nullptr);
+    ControlAsk asker();
+    std::string control_state(Hwnd control);
     void click_in(Hwnd control, Point at, bool double_click);
     Outcome dump_windows();
     Outcome dump_window(const std::string& window);

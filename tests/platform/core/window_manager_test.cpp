@@ -1,6 +1,8 @@
 // The window manager's geometry, placement, input routing, paint cycle and shut-down order.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <string>
 #include <vector>
 
@@ -328,6 +330,56 @@ TEST(PaintCycle, InvalidatedWindowsPaintParentsFirstAndOnlyWhenIdle) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent erase", "parent paint 200x100", "child erase",
                                              "child paint 50x20", "parent timer", "parent timer",
                                              "parent timer", "invalidate", "parent paint 20x5"}));
+}
+
+TEST(PaintCycle, ASiblingMadeLaterIsDrawnAgainOverTheOneUnderIt) {
+    // A page over a tab control: repainting the tab control must not leave it over the page.
+    Machine m;
+    std::vector<std::string> log;
+    add_program(m, "SIBLINGS.EXE", [&](const StartInfo&) {
+        Windows& w = sys().windows();
+        w.register_class(WindowClass{
+            "Painted", proc_with([&log](Hwnd h, uint32_t msg, Wparam, Lparam) -> Lresult {
+                if (msg != WM_PAINT) return -2;
+                PaintStruct ps;
+                sys().windows().begin_paint(h, &ps);
+                log.push_back(sys().windows().get_window_text(h) + " " + std::to_string(ps.paint.width()) +
+                              "x" + std::to_string(ps.paint.height()));
+                sys().windows().end_paint(h, ps);
+                return 0;
+            })});
+        CreateWindowArgs a;
+        a.class_name = "Painted";
+        a.title = "top";
+        a.style = WS_POPUP | WS_VISIBLE;
+        a.width = 300;
+        a.height = 200;
+        const Hwnd top = w.create_window(a);
+        a.style = WS_CHILD | WS_VISIBLE;
+        a.parent = top;
+        const std::tuple<const char*, int, int, int, int> kids[] = {
+            {"tabs", 10, 10, 200, 150}, {"page", 20, 40, 100, 60}, {"apart", 250, 10, 30, 30}};
+        Hwnd tabs = 0;
+        for (const auto& [name, x, y, width, height] : kids) {
+            a.title = name;
+            a.x = x;
+            a.y = y;
+            a.width = width;
+            a.height = height;
+            const Hwnd h = w.create_window(a);
+            if (!tabs) tabs = h;
+        }
+        Msg msg;
+        while (w.peek_message(&msg, 0, 0, 0, PM_REMOVE)) w.dispatch_message(msg);
+        log.push_back("invalidate tabs");
+        w.invalidate_rect(tabs, nullptr, true);
+        while (w.peek_message(&msg, 0, 0, 0, PM_REMOVE)) w.dispatch_message(msg);
+        return 0;
+    });
+    m.shell_execute("SIBLINGS.EXE");
+    m.run_for(50);
+    EXPECT_EQ(log, (std::vector<std::string>{"top 300x200", "tabs 200x150", "page 100x60", "apart 30x30",
+                                             "invalidate tabs", "tabs 200x150", "page 100x60"}));
 }
 
 TEST(Shutdown, ProgramsAreAskedThenToldThenClosed) {

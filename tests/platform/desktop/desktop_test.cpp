@@ -12,6 +12,7 @@
 #include "platform/storage/file_system.h"
 #include "tests/platform/desktop/browse_demo.h"
 #include "tests/platform/desktop/form_demo.h"
+#include "tests/platform/desktop/sheet_demo.h"
 #include "tests/platform/desktop/tray_demo.h"
 #include "tools/orvix/pc.h"
 #include "tools/orvix/scenario.h"
@@ -53,6 +54,7 @@ ScenarioRun run_scenario(const std::string& name, const std::string& text) {
         add_tray_demo(m);
         add_form_demo(m);
         add_browse_demo(m);
+        add_sheet_demo(m);
     };
     Scenario scenario(out, err, options);
     const int status = scenario.run_text(name, text);
@@ -79,6 +81,16 @@ TEST(BrowseDemo, APersonAnswersTheFileOpenDialog) {
     EXPECT_GT(read_text(snapshot).size(), 1000u);
 }
 
+TEST(SheetDemo, APersonUsesAPropertySheet) {
+    // With a snapshot of the sheet on its second page, for a person to look at.
+    std::string text = read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/sheet_demo.scn");
+    const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/sheet_demo.png";
+    text.replace(text.find("press \"Sheet demo\" Help"), 0, "snapshot \"" + snapshot + "\"\n");
+    const ScenarioRun run = run_scenario("sheet_demo.scn", text);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_GT(read_text(snapshot).size(), 1000u);
+}
+
 TEST(FormDemo, LinesThatCannotBeCarriedOutStopTheRun) {
     const std::string start = "file C:\\TEST\\FORMDEMO.EXE x\nrun C:\\TEST\\FORMDEMO.EXE\nwait 100\n";
     struct Case {
@@ -91,6 +103,13 @@ TEST(FormDemo, LinesThatCannotBeCarriedOutStopTheRun) {
         {"select \"Form demo\" #203 \"Track 9\"", "bad.scn:4: select: no item Track 9 in #203"},
         {"select \"Form demo\" #201 x", "bad.scn:4: select: #201 (class Edit) has no items to pick"},
         {"check \"Form demo\" Loop 2", "bad.scn:4: check needs 0 or 1 last"},
+        {"select \"Form demo\" #211 Laserdisc", "bad.scn:4: select: no item Laserdisc in #211"},
+        {"select \"Form demo\" #212 #3", "bad.scn:4: select: no item #3 in #212"},
+        {"slide \"Form demo\" #201 3",
+         "bad.scn:4: slide: #201 (class Edit) is not a trackbar, scroll bar or up-down control"},
+        {"slide \"Form demo\" #213 21", "bad.scn:4: slide: 21 is outside the scroll bar's range"},
+        {"slide \"Form demo\" #215 11", "bad.scn:4: slide: 11 is outside the up-down control's range"},
+        {"slide \"Form demo\" #210 up", "bad.scn:4: slide: a trackbar takes a position"},
     };
     for (const auto& c : cases) {
         const ScenarioRun run = run_scenario("bad.scn", start + c.line + "\npress \"Form demo\" OK\n");

@@ -10,3 +10,8 @@
 #define IDC_LATER 208
 #define IDC_TABS 209
 #define IDC_VOLUME 210
+#define IDC_DISCS 211
+#define IDC_FILES 212
+#define IDC_BALANCE 213
+#define IDC_SPEED 214
+#define IDC_SPEED_ARROWS 215

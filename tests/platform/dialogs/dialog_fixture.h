@@ -73,6 +73,7 @@ class DialogTest : public ::testing::Test {
         std::string typed;                             // characters the edit got
         int sets_selected = 0;                         // EM_SETSEL the edit got
         std::map<Hwnd, Wparam> fonts;                  // WM_SETFONT each control got
+        std::vector<HELPINFO> helps;                   // WM_HELP Pick's procedure got
     };
 
     static Lresult button_code(uint32_t style) {
@@ -143,7 +144,7 @@ class DialogTest : public ::testing::Test {
     }
 
     // Pick's procedure.
-    intptr_t pick_proc(Hwnd dlg, uint32_t m, Wparam wp, Lparam) {
+    intptr_t pick_proc(Hwnd dlg, uint32_t m, Wparam wp, Lparam lp) {
         Dialogs& d = sys().dialogs();
         switch (m) {
             case WM_INITDIALOG:
@@ -155,6 +156,9 @@ class DialogTest : public ::testing::Test {
                 return TRUE;
             case WM_END:
                 d.end_dialog(dlg, static_cast<intptr_t>(wp));
+                return TRUE;
+            case WM_HELP:
+                seen.helps.push_back(*reinterpret_cast<const HELPINFO*>(lp));
                 return TRUE;
             case WM_COMMAND: {
                 const int id = static_cast<int>(wp & 0xFFFF);

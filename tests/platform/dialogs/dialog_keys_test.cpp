@@ -22,6 +22,38 @@ TEST_F(DialogTest, TabWalksTheTabStopsSkippingHiddenAndDisabledOnesAndShiftTabWa
     EXPECT_FALSE(returned);
 }
 
+TEST_F(DialogTest, F1SendsHelpAboutTheFocusedControlUpFromAPageThatLeavesIt) {
+    // A page inside Pick (DS_CONTROL) with one edit; its procedure handles nothing, so help goes on to Pick.
+    Hwnd page = 0;
+    on_init = [&page](Hwnd dlg) {
+        DialogTemplate t;
+        t.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
+        t.x = 100, t.y = 20, t.cx = 80, t.cy = 30;
+        t.controls = {control(kEditAtom, "", 501, WS_VISIBLE | WS_TABSTOP, 4, 4, 60, 12)};
+        page = sys().dialogs().create_dialog_indirect_param(
+            t, dlg, [](Hwnd, uint32_t, Wparam, Lparam) { return FALSE; }, 0);
+    };
+    start_app();
+    ASSERT_NE(page, 0u);
+    key(VK_F1);
+    ASSERT_EQ(seen.helps.size(), 1u);
+    const Hwnd edit = dialogs.get_dlg_item(pick, kEditId);
+    EXPECT_EQ(seen.helps[0].cbSize, sizeof(HELPINFO));
+    EXPECT_EQ(seen.helps[0].iContextType, HELPINFO_WINDOW);
+    EXPECT_EQ(seen.helps[0].iCtrlId, kEditId);
+    EXPECT_EQ(seen.helps[0].hItemHandle, edit);
+    EXPECT_EQ(seen.helps[0].dwContextId, 0u);
+
+    const Hwnd inner = dialogs.get_dlg_item(page, 501);
+    send(pick, WM_NEXTDLGCTL, static_cast<Wparam>(inner), 1);
+    ASSERT_EQ(machine.windows().get_focus(), inner);
+    key(VK_F1);
+    ASSERT_EQ(seen.helps.size(), 2u);
+    EXPECT_EQ(seen.helps[1].iCtrlId, 501);
+    EXPECT_EQ(seen.helps[1].hItemHandle, inner);
+    EXPECT_FALSE(returned);
+}
+
 TEST_F(DialogTest, ArrowsMoveWithinTheRadioGroupCheckingAutomaticButtonsAndSkippingDisabledOnes) {
     start_app();
     key(VK_TAB);

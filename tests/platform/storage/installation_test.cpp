@@ -57,6 +57,12 @@ TEST_F(InstallationTest, LaysOutTheSuitesKeysFilesAndDevices) {
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->type, REG_BINARY);
     EXPECT_EQ(mixed->data.size(), 1u);
+    // The control panel's status window is shown: four bytes of binary zero.
+    auto statusbar =
+        read_registry_value(machine_->registry(), HKEY_CURRENT_USER, suite + "\\Detector", "Statusbar");
+    ASSERT_TRUE(statusbar);
+    EXPECT_EQ(statusbar->type, REG_BINARY);
+    EXPECT_EQ(statusbar->data, std::vector<uint8_t>(4, 0));
 
     auto& files = machine_->files();
     for (const char* program : {"C:\\ORVIX\\ORVIXHLP.EXE", "C:\\ORVIX\\DETECTOR.EXE", "C:\\ORVIX\\MDECK.EXE",

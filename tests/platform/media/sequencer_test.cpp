@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/core/machine.h"
+#include "platform/media/file_device.h"
+#include "platform/media/media.h"
+#include "platform/media/midi_file.h"
+#include "test_programs.h"
+
+namespace orvix {
+namespace {
+
+// 1.5 s of music: two quarters at 120 a minute, then two at 240.
+std::vector<uint8_t> song() {
+    MidiWriter w(480);
+    w.track();
+    w.tempo(0, 500000);
+    w.tempo(960, 250000);
+    w.note(0, 1920, 0, 60, 100);
+    return w.finish();
+}
+
+std::vector<uint8_t> prompt_700ms() {
+    return make_wave(22050, 8, 1, std::vector<uint8_t>(22050 * 7 / 10, 128));
+}
+
+struct Notice {
+    uint64_t at;
+    Wparam flag;
+};
+
+// The file-playing devices of the PC, with a program whose window records MCI notices.
+struct FileDeviceFixture : ::testing::Test {
+    Machine m;
+    std::map<std::string, std::vector<uint8_t>> files{{"C:\\MUSIC\\SONG.MID", song()},
+                                                      {"C:\\MUSIC\\SONG.RMI", wrap_rmid(song())},
+                                                      {"C:\\MUSIC\\PROMPT.WAV", prompt_700ms()}};
+    std::vector<Notice> notices;
+    Hwnd window = 0;
+
+    void SetUp() override {
+        MediaConfig config;
+        config.reader = [this](const std::string& path) -> std::optional<std::vector<uint8_t>> {
+            auto it = files.find(path);
+            if (it == files.end()) return std::nullopt;
+            return it->second;
+        };
+        install_media(m, config);
+    }
+
+    void run(std::function<void()> body, uint64_t ms) {
+        test::add_program(m, "PLAYER.EXE", [this, body](const StartInfo&) {
+            window = test::make_window(
+                "Player", "Player", test::proc_with([this](Hwnd, uint32_t msg, Wparam wp, Lparam) -> Lresult {
+                    if (msg != MM_MCINOTIFY) return -2;
+                    notices.push_back({m.clock().now(), wp});
+                    return 0;
+                }));
+            body();
+            return test::message_loop();
+        });
+        m.shell_execute("PLAYER.EXE");
+        m.run_for(ms);
+    }
+
+    // Lets `ms` pass while the window's messages are handled as they come, as a program's loop would.
+    void pump(uint32_t ms) {
+        Windows& w = sys().windows();
+        const uint64_t until = m.clock().now() + ms;
+        while (m.clock().now() < until) {
+            w.wait_message(static_cast<uint32_t>(until - m.clock().now()));
+            Msg msg;
+            while (w.peek_message(&msg, 0, 0, 0, PM_REMOVE)) w.dispatch_message(msg);
+        }
+    }
+
+    static MciError open(const char* type, const char* file, MciDeviceId* id) {
+        MciOpenParms p;
+        p.lpstrDeviceType = type;
+        p.lpstrElementName = file;
+        const MciError e = sys().mci().send_command(
+            0, MCI_OPEN, MCI_OPEN_TYPE | (file ? MCI_OPEN_ELEMENT : 0) | MCI_WAIT, &p);
+        *id = p.wDeviceID;
+        return e;
+    }
+    static uint32_t status(MciDeviceId id, uint32_t item) {
+        MciStatusParms s;
+        s.dwItem = item;
+        const MciError e = sys().mci().send_command(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, &s);
+        return e ? 0xFFFFFFFF : static_cast<uint32_t>(s.dwReturn);
+    }
+    MciError command(MciDeviceId id, uint32_t command, uint32_t flags = 0, uint32_t from = 0,
+                     uint32_t to = 0) {
+        MciPlayParms p;  // the largest block of the ones these commands take
+        p.dwCallback = window;
+        p.dwFrom = from;
+        p.dwTo = to;
+        if (command == MCI_SEEK) reinterpret_cast<MciSeekParms*>(&p)->dwTo = to;
+        return sys().mci().send_command(id, command, flags, &p);
+    }
+};
+
+TEST_F(FileDeviceFixture, PlayPauseResumeSeekAndTheEndInVirtualTime) {
+    struct Case {
+        const char* type;
+        const char* file;
+        uint32_t length;
+    };
+    const Case cases[] = {{"sequencer", "C:\\MUSIC\\SONG.MID", 1500},
+                          {"sequencer", "C:\\MUSIC\\SONG.RMI", 1500},
+                          {"waveaudio", "C:\\MUSIC\\PROMPT.WAV", 700}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        notices.clear();
+        const uint64_t start = m.clock().now();
+        const uint32_t half = c.length / 2;
+        std::vector<uint32_t> seen;  // length, then mode and position at each step
+        MciError out_of_range = 0, closed = 0;
+        run(
+            [&] {
+                MciDeviceId id = 0;
+                ASSERT_EQ(open(c.type, c.file, &id), 0u);
+                seen.push_back(status(id, MCI_STATUS_LENGTH));
+                command(id, MCI_PLAY, MCI_NOTIFY);
+                pump(half);
+                seen.insert(seen.end(), {status(id, MCI_STATUS_MODE), status(id, MCI_STATUS_POSITION)});
+                command(id, MCI_PAUSE);
+                pump(1000);  // paused: the position stands still
+                seen.insert(seen.end(), {status(id, MCI_STATUS_MODE), status(id, MCI_STATUS_POSITION)});
+                command(id, MCI_RESUME, MCI_NOTIFY);
+                pump(c.length);
+                seen.insert(seen.end(), {status(id, MCI_STATUS_MODE), status(id, MCI_STATUS_POSITION)});
+                command(id, MCI_SEEK, MCI_TO, 0, 100);
+                seen.push_back(status(id, MCI_STATUS_POSITION));
+                out_of_range = command(id, MCI_PLAY, MCI_FROM, c.length + 1);
+                sys().mci().send_command(id, MCI_CLOSE, MCI_WAIT, nullptr);
+                closed = command(id, MCI_STOP);
+            },
+            c.length + 3000);
+        EXPECT_EQ(seen, (std::vector<uint32_t>{c.length, MCI_MODE_PLAY, half, MCI_MODE_PAUSE, half,
+                                               MCI_MODE_STOP, c.length, 100}));
+        EXPECT_EQ(out_of_range, MCIERR_OUTOFRANGE);
+        EXPECT_EQ(closed, MCIERR_INVALID_DEVICE_ID);
+        // The pause aborts the play's notice; the resumed play notifies at the file's own end.
+        ASSERT_EQ(notices.size(), 2u);
+        EXPECT_EQ(notices[0].flag, MCI_NOTIFY_ABORTED);
+        EXPECT_EQ(notices[0].at - start, half);
+        EXPECT_EQ(notices[1].flag, MCI_NOTIFY_SUCCESSFUL);
+        EXPECT_EQ(notices[1].at - start, c.length + 1000);
+    }
+}
+
+TEST_F(FileDeviceFixture, FilesThatCannotBePlayedDoNotOpen) {
+    auto broken = song();
+    broken.resize(30);
+    files["C:\\MUSIC\\BROKEN.MID"] = broken;
+    struct Case {
+        const char* type;
+        const char* file;
+        MciError error;
+    };
+    const Case cases[] = {
+        {"sequencer", "C:\\MUSIC\\NONE.MID", MCIERR_FILE_NOT_FOUND},
+        {"sequencer", "C:\\MUSIC\\PROMPT.WAV", MCIERR_INVALID_FILE},
+        {"sequencer", "C:\\MUSIC\\BROKEN.MID", MCIERR_INVALID_FILE},
+        {"sequencer", nullptr, MCIERR_FILENAME_REQUIRED},
+        {"waveaudio", "C:\\MUSIC\\SONG.MID", MCIERR_INVALID_FILE},
+    };
+    std::vector<MciError> errors;
+    MciError smpte = 0;
+    run(
+        [&] {
+            for (const Case& c : cases) {
+                MciDeviceId id = 0;
+                errors.push_back(open(c.type, c.file, &id));
+            }
+            MciDeviceId id = 0;
+            open("sequencer", "C:\\MUSIC\\SONG.MID", &id);
+            MciSetParms set;
+            set.dwTimeFormat = 8;  // SMPTE 30: not a format of these devices
+            smpte = sys().mci().send_command(id, MCI_SET, MCI_SET_TIME_FORMAT, &set);
+        },
+        100);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(errors[i], cases[i].error) << cases[i].file;
+    EXPECT_EQ(smpte, MCIERR_BAD_TIME_FORMAT);
+}
+
+}  // namespace
+}  // namespace orvix
