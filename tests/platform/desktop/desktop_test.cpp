@@ -81,6 +81,21 @@ TEST(BrowseDemo, APersonAnswersTheFileOpenDialog) {
     EXPECT_GT(read_text(snapshot).size(), 1000u);
 }
 
+TEST(BrowseDemo, FileDialogAnswersWaitInABoundedQueue) {
+    std::string text;
+    for (int i = 0; i < 64; ++i) text += "filedialog cancel\n";
+    const ScenarioRun full = run_scenario("many.scn", text);
+    EXPECT_EQ(full.status, 0) << full.err;
+    const ScenarioRun over = run_scenario("many.scn", text + "filedialog C:\\X.EXE\n");
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("many.scn:65: filedialog: too many answers are waiting"), std::string::npos)
+        << over.err;
+    const ScenarioRun empty = run_scenario("empty.scn", "filedialog \"\"\n");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("empty.scn:1: filedialog needs a path or cancel"), std::string::npos)
+        << empty.err;
+}
+
 TEST(SheetDemo, APersonUsesAPropertySheet) {
     // With a snapshot of the sheet on its second page, for a person to look at.
     std::string text = read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/sheet_demo.scn");
