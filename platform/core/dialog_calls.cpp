@@ -81,5 +81,11 @@ Hwnd Machine::get_next_dlg_group_item(Hwnd dlg, Hwnd ctl, bool previous) {
 Lresult Machine::def_dlg_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
     return dialog_manager().def_dlg_proc(hwnd, msg, wp, lp);
 }
+bool Machine::get_open_file_name(OPENFILENAME* ofn) {
+    return dialog_manager().get_open_file_name(ofn);
+}
+uint32_t Machine::comm_dlg_extended_error() {
+    return dialog_manager().comm_dlg_extended_error();
+}
 
 }  // namespace orvix

@@ -392,6 +392,8 @@ class Machine final : public System,
     Hwnd get_next_dlg_tab_item(Hwnd dlg, Hwnd ctl, bool previous) override;
     Hwnd get_next_dlg_group_item(Hwnd dlg, Hwnd ctl, bool previous) override;
     Lresult def_dlg_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) override;
+    bool get_open_file_name(OPENFILENAME* ofn) override;
+    uint32_t comm_dlg_extended_error() override;
 
     // --- Time ---
     uint32_t get_tick_count() const override { return clock_.tick_count(); }

@@ -310,6 +310,7 @@ class Modules {
 
 struct DialogTemplate;  // platform/resources/resource_types.h
 struct ResourceId;      // platform/resources/resources.h
+struct OPENFILENAME;    // platform/dialogs/file_dialog_codes.h
 
 // A dialog procedure: TRUE for a message it handled, FALSE to leave it to the dialog manager. A message that
 // needs a result other than TRUE gets it from set_window_long(hwnd, DWLP_MSGRESULT, result).
@@ -357,6 +358,10 @@ class DialogManager {
     // The dialog class's procedure: a window procedure of a dialog's own class passes what it does not
     // handle here.
     virtual Lresult def_dlg_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) = 0;
+    // The file-open dialog (platform/dialogs/file_dialog_codes.h): true when a person chose a file; then
+    // the block holds the full path. The reason for a false answer is comm_dlg_extended_error's (0: cancel).
+    virtual bool get_open_file_name(OPENFILENAME* ofn) = 0;
+    virtual uint32_t comm_dlg_extended_error() = 0;
 };
 
 class Dialogs : public DialogManager {

@@ -11,9 +11,11 @@
 // - a control is told nothing but messages; the dialog's parent learns nothing but WM_COMMAND;
 // - every wait of the modal loop is bounded; the loop ends with end_dialog, the dialog's destruction, a quit
 //   message (posted again for the outer loop) or the thread's end;
-// - a top-level dialog that shows and goes is a `dialog PROGRAM open|close "CAPTION"` record.
+// - a top-level dialog that shows and goes is a `dialog PROGRAM open|close "CAPTION"` record;
+// - the file-open dialog's scripted answers wait in a queue of at most kMaxFileAnswers (file_dialog.h).
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +24,7 @@
 
 #include "platform/core/machine.h"
 #include "platform/dialogs/dialog_codes.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/resources/resource_types.h"
 
 namespace orvix {
@@ -56,6 +59,12 @@ class EmulatedDialogs final : public DialogManager {
     Hwnd get_next_dlg_tab_item(Hwnd dlg, Hwnd ctl, bool previous) override;
     Hwnd get_next_dlg_group_item(Hwnd dlg, Hwnd ctl, bool previous) override;
     Lresult def_dlg_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) override;
+    bool get_open_file_name(OPENFILENAME* ofn) override;
+    uint32_t comm_dlg_extended_error() override;
+
+    // Host side: the answer of a coming file-open dialog, after those already queued; false when the queue
+    // is full.
+    bool queue_file_answer(FileAnswer answer);
 
     // Host side: whether a window is a dialog this manager made (and has not yet destroyed).
     bool is_dialog(Hwnd hwnd) const { return dialogs_.count(hwnd) != 0; }
@@ -104,6 +113,7 @@ class EmulatedDialogs final : public DialogManager {
 
     Machine& machine_;
     std::map<Hwnd, DialogState> dialogs_;
+    std::deque<FileAnswer> file_answers_;
     // The state of the dialog being created, taken by its window at its first message.
     std::optional<DialogState> creating_;
 };

@@ -121,7 +121,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     pc->desktop_ = &install_desktop(m, *pc->shell_);
     // A snapshot shows a playing film at the moment it is taken.
     pc->desktop_->before_compose([video = pc->media_.video] { video->refresh(); });
-    install_dialogs(m);
+    pc->dialogs_ = &install_dialogs(m);
     install_controls(m);
     install_common_controls(m);
     install_resources(m);

@@ -22,6 +22,8 @@
 
 namespace orvix {
 
+class EmulatedDialogs;  // platform/dialogs/emulated_dialogs.h
+
 struct PcConfig {
     MachineConfig machine;
     bool mixer = true;
@@ -43,6 +45,7 @@ class Pc {
     Media& media() { return media_; }
     EmulatedShell& shell() { return *shell_; }
     Desktop& desktop() { return *desktop_; }
+    EmulatedDialogs& dialogs() { return *dialogs_; }
     MachineStorage& storage() { return *storage_; }
     DriveBay& bay() { return *bay_; }
     // Writes the recording of the run, if one was asked for; false when the file cannot be written.
@@ -56,8 +59,9 @@ class Pc {
     std::unique_ptr<MachineStorage> storage_;
     std::unique_ptr<Machine> machine_;
     Media media_;
-    EmulatedShell* shell_ = nullptr;  // kept by the machine
-    Desktop* desktop_ = nullptr;      // kept by the machine
+    EmulatedShell* shell_ = nullptr;      // kept by the machine
+    Desktop* desktop_ = nullptr;          // kept by the machine
+    EmulatedDialogs* dialogs_ = nullptr;  // kept by the machine
     std::unique_ptr<DriveBay> bay_;
     std::shared_ptr<SoundRecorder> recorder_;
 };

@@ -154,6 +154,7 @@ auto Scenario::State::commands() -> const std::map<std::string, Command>& {
         {"sysmenu", {&State::cmd_sysmenu, Phase::running, 2, 2}},
         {"trayicon", {&State::cmd_trayicon, Phase::running, 2, 2}},
         {"choose", {&State::cmd_choose, Phase::running, 1, SIZE_MAX}},
+        {"filedialog", {&State::cmd_filedialog, Phase::running, 1, SIZE_MAX}},
         {"press", {&State::cmd_press, Phase::running, 2, 2}},
         {"check", {&State::cmd_check, Phase::running, 3, 3}},
         {"type", {&State::cmd_type, Phase::running, 3, SIZE_MAX}},

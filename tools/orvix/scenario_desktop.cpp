@@ -6,6 +6,7 @@
 #include "platform/core/machine.h"
 #include "platform/core/transcript.h"
 #include "platform/desktop/desktop.h"
+#include "platform/dialogs/emulated_dialogs.h"
 #include "platform/media/media.h"
 #include "platform/shell/emulated_shell.h"
 #include "platform/storage/file_system.h"
@@ -96,6 +97,19 @@ auto Scenario::State::cmd_choose(const ScenarioLine& l) -> Outcome {
     auto choice = ItemChoice::parse(item);
     if (!choice) return "choose needs an item's text, #ID or none";
     if (!pc->shell().queue_choice(*choice)) return "choose: too many choices are waiting";
+    return std::nullopt;
+}
+
+// The answer of the next file-open dialog: a path of the PC to type and open, or cancel.
+auto Scenario::State::cmd_filedialog(const ScenarioLine& l) -> Outcome {
+    std::string path, error;
+    if (!rest_argument(l.rest, 0, path, error)) return "filedialog: " + error;
+    if (path.empty()) return "filedialog needs a path or cancel";
+    FileAnswer answer;
+    answer.cancel = path == "cancel";
+    if (!answer.cancel) answer.path = path;
+    if (!pc->dialogs().queue_file_answer(std::move(answer)))
+        return "filedialog: too many answers are waiting";
     return std::nullopt;
 }
 

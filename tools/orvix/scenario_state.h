@@ -85,6 +85,7 @@ struct Scenario::State {
     Outcome cmd_sysmenu(const ScenarioLine& l);
     Outcome cmd_trayicon(const ScenarioLine& l);
     Outcome cmd_choose(const ScenarioLine& l);
+    Outcome cmd_filedialog(const ScenarioLine& l);
     Outcome cmd_press(const ScenarioLine& l);
     Outcome cmd_check(const ScenarioLine& l);
     Outcome cmd_type(const ScenarioLine& l);

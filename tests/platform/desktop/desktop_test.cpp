@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/storage/file_system.h"
+#include "tests/platform/desktop/browse_demo.h"
 #include "tests/platform/desktop/form_demo.h"
 #include "tests/platform/desktop/media_demo.h"
 #include "tests/platform/desktop/sheet_demo.h"
@@ -53,6 +54,7 @@ ScenarioRun run_scenario(const std::string& name, const std::string& text) {
     options.install = [](Machine& m) {
         add_tray_demo(m);
         add_form_demo(m);
+        add_browse_demo(m);
         add_sheet_demo(m);
         add_media_demo(m);
     };
@@ -69,6 +71,31 @@ TEST(FormDemo, APersonFillsInADialog) {
     const ScenarioRun run = run_scenario("form_demo.scn", text);
     EXPECT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_GT(read_text(snapshot).size(), 1000u);
+}
+
+TEST(BrowseDemo, APersonAnswersTheFileOpenDialog) {
+    // With a snapshot of the open dialog, for a person to look at.
+    std::string text = read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/browse_demo.scn");
+    const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/browse_demo.png";
+    text.replace(text.find("press \"Choose a program\" Help"), 0, "snapshot \"" + snapshot + "\"\n");
+    const ScenarioRun run = run_scenario("browse_demo.scn", text);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_GT(read_text(snapshot).size(), 1000u);
+}
+
+TEST(BrowseDemo, FileDialogAnswersWaitInABoundedQueue) {
+    std::string text;
+    for (int i = 0; i < 64; ++i) text += "filedialog cancel\n";
+    const ScenarioRun full = run_scenario("many.scn", text);
+    EXPECT_EQ(full.status, 0) << full.err;
+    const ScenarioRun over = run_scenario("many.scn", text + "filedialog C:\\X.EXE\n");
+    EXPECT_EQ(over.status, 2);
+    EXPECT_NE(over.err.find("many.scn:65: filedialog: too many answers are waiting"), std::string::npos)
+        << over.err;
+    const ScenarioRun empty = run_scenario("empty.scn", "filedialog \"\"\n");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("empty.scn:1: filedialog needs a path or cancel"), std::string::npos)
+        << empty.err;
 }
 
 TEST(SheetDemo, APersonUsesAPropertySheet) {
