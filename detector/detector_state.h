@@ -26,6 +26,15 @@ inline constexpr uint32_t kTrayIconId = 300;
 
 enum class MenuState : uint32_t { AppsPage = 0, DrivesPage = 1, Closed = 255 };
 
+// One line of a launcher page: its position, whether it is selected, and where its text was drawn (client
+// coordinates; kept from the last drawing).
+struct MenuEntry {
+    uint16_t index = 0;
+    uint32_t selected = 0;
+    Rect rect;
+};
+inline constexpr int kMenuLines = 9;
+
 // StatusLamps bits.
 inline constexpr uint8_t kLampMouseMode = 1u << 0;
 inline constexpr uint8_t kLampShiftLock = 1u << 1;
@@ -54,6 +63,9 @@ struct DetectorState {
     bool ready = false;
     int menu_width = 0;
     int menu_height = 0;
+    MenuEntry app_entries[kMenuLines];
+    MenuEntry drive_entries[kMenuLines];
+    int line_count = 0;       // lines drawn on the page shown last; bounds the number buttons
     uint8_t StatusLamps = 0;  // the kLamp* bits
     Hpalette palette = 0;
     uintptr_t tray_icon = 0;

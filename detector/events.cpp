@@ -24,10 +24,8 @@ void start_web_navigator() {
 }
 
 Lresult on_menu(uint16_t, const rclk::StateRecord*) {
-    DetectorState& s = state();
-    if (!s.ready) return kPassOn;
-    s.menu_state = MenuState::AppsPage;
-    open_launcher_menu();
+    // The menu sets its own state, after its checks: a refused open leaves the state alone.
+    OpenMenu();
     return kPassOn;
 }
 
@@ -41,17 +39,17 @@ Lresult on_web(uint16_t, const rclk::StateRecord*) {
 }
 
 Lresult on_button0(uint16_t, const rclk::StateRecord*) {
-    hide_launcher_menu();
+    HideMenu();
     return kPassOn;
 }
 
 Lresult on_number(uint16_t code, const rclk::StateRecord*) {
-    launcher_select_line(code - rclk::EV_BUTTON0);
+    SelectLine(code - rclk::EV_BUTTON0);
     return kPassOn;
 }
 
 Lresult on_enter(uint16_t, const rclk::StateRecord*) {
-    if (!launcher_select_action()) return kPassOn;
+    if (!ActOnSelection()) return kPassOn;
     state().menu_state = MenuState::Closed;
     return kHandled;
 }
@@ -62,7 +60,7 @@ Lresult on_shift_lock(uint16_t, const rclk::StateRecord* record) {
 }
 
 Lresult on_cancel(uint16_t, const rclk::StateRecord*) {
-    hide_launcher_menu();
+    HideMenu();
     state().menu_state = MenuState::Closed;
     return kPassOn;
 }

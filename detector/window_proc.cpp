@@ -49,7 +49,7 @@ Lresult menu_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lparam
             win.post_quit_message(0);
             return 0;
         case WM_PAINT:
-            paint_launcher_menu(hwnd);
+            PaintMenu(hwnd);
             return 0;
         case WM_QUERYENDSESSION:
             shut_down_and_close();
@@ -58,10 +58,11 @@ Lresult menu_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lparam
             return 1;
         case WM_KEYUP:
             if (wparam == VK_ESCAPE && win.is_window_visible(hwnd)) {
-                hide_launcher_menu();
+                HideMenu();
                 s.menu_state = MenuState::Closed;
-            } else if (wparam == VK_RETURN) {
-                launcher_select_action();
+            } else if (wparam == VK_RETURN && ActOnSelection()) {
+                // Acted and hidden, as Enter on the remote: the menu counts as closed.
+                s.menu_state = MenuState::Closed;
             }
             return 0;
         case WM_COMMAND:
@@ -71,10 +72,10 @@ Lresult menu_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lparam
             if ((wparam & 0xFFF0) == SC_CLOSE) return 0;
             return win.def_window_proc(hwnd, message, wparam, lparam);
         case WM_MOUSEMOVE:
-            launcher_hover(mouse_point(lparam));
+            HoverAt(mouse_point(lparam));
             return 0;
         case WM_LBUTTONDBLCLK:
-            launcher_double_click(mouse_point(lparam));
+            LaunchAtDoubleClick();
             return 0;
         case WM_QUERYNEWPALETTE:
             if (s.palette && realise_palette(hwnd)) invalidate_both();

@@ -4,13 +4,6 @@ namespace orvix::art {
 
 namespace {
 
-Rgb mix(Rgb a, Rgb b, int percent_of_b) {
-    auto m = [&](uint8_t x, uint8_t y) {
-        return static_cast<uint8_t>((x * (100 - percent_of_b) + y * percent_of_b) / 100);
-    };
-    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
-}
-
 // A groove between two lamp cells: a dark line with a light one beside it.
 void groove(Image& image, int x, int top, int bottom) {
     for (int y = top; y < bottom; ++y) {

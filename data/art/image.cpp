@@ -34,6 +34,13 @@ void Image::make_transparent() {
         for (int x = 0; x < width_; ++x) clear(x, y);
 }
 
+Rgb mix(Rgb a, Rgb b, int percent_of_b) {
+    auto m = [&](uint8_t x, uint8_t y) {
+        return static_cast<uint8_t>((x * (100 - percent_of_b) + y * percent_of_b) / 100);
+    };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
+}
+
 void fill(Image& image, Rgb c) {
     fill_rect(image, 0, 0, image.width(), image.height(), c);
 }

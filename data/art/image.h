@@ -45,6 +45,9 @@ class Image {
     std::vector<uint8_t> opaque_;
 };
 
+// `a` blended towards `b` by `percent_of_b` percent.
+Rgb mix(Rgb a, Rgb b, int percent_of_b);
+
 void fill(Image& image, Rgb c);
 void fill_rect(Image& image, int x, int y, int w, int h, Rgb c);
 void frame_rect(Image& image, int x, int y, int w, int h, Rgb c);

@@ -5,6 +5,7 @@
 
 #include "data/art/detector_art.h"
 #include "data/art/image_files.h"
+#include "data/art/launcher_art.h"
 #include "data/art/settings_art.h"
 #include "data/art/test_art.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         {"det_activity_on.bmp", bmp_8bit(status_lamp(kLampGreen, true))},
         {"det_activity_off.bmp", bmp_8bit(status_lamp(kLampGreen, false))},
         {"det_icon.ico", ico_file({{&icon32, 8}, {&icon16, 4}})},
+        {"det_apps_page.bmp", bmp_8bit(launcher_apps_page())},
+        {"det_drives_page.bmp", bmp_8bit(launcher_drives_page())},
         {"det_voices.bmp", bmp_8bit(voice_list_images())},
         {"det_play.ico", ico_file({{&play32, 8}, {&play16, 4}})},
         {"det_stop.ico", ico_file({{&stop32, 8}, {&stop16, 4}})},

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "data/media/sample_media.h"
+
 namespace orvix::drive {
 
 namespace {
@@ -29,6 +31,12 @@ std::vector<uint8_t> block(std::string_view head, size_t size, uint8_t seed) {
     for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
     for (size_t i = 0; i < head.size() && i < size; ++i) b[i] = static_cast<uint8_t>(head[i]);
     return b;
+}
+
+// A sample media file made at build time (films, music, sounds).
+std::vector<uint8_t> media_file(std::string_view name) {
+    const auto bytes = media::sample_media_file(name);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::string msf(int lba) {
@@ -87,9 +95,11 @@ SampleDiscSource cdextra() {
              file("PICTURES\\COVER.BMP", block("BM", 2048, 11))}};
 }
 
+// The film a CD-i player finds on the disc (the "CDIVideo" device opened by the drive plays it).
 SampleDiscSource cdi() {
     const std::array<int, 1> lengths{120000};
-    return {"orvix-disc 1\nhint 8\nsector16 zero\n" + track_lines("d", 0, lengths), {}};
+    return {"orvix-disc 1\nhint 8\nsector16 zero\nfiles files\n" + track_lines("d", 0, lengths),
+            {folder("CDI"), file("CDI\\MOVIE.MPG", media_file("FILM.MPG"))}};
 }
 
 SampleDiscSource videocd() {
@@ -100,8 +110,8 @@ SampleDiscSource videocd() {
     return {
         "orvix-disc 1\nlabel VIDEOCD\nserial 0C4D9E10\nhint 9\nfiles files\n" +
             track_lines("ddd", 0, lengths),
-        {folder("CDI"), folder("EXT"), folder("MPEGAV"), file("MPEGAV\\MUSIC01.DAT", block("RIFF", 4096, 21)),
-         file("MPEGAV\\MUSIC02.DAT", block("RIFF", 4096, 37)), folder("SEGMENT"), folder("VCD"),
+        {folder("CDI"), folder("EXT"), folder("MPEGAV"), file("MPEGAV\\MUSIC01.DAT", media_file("MUSIC01.DAT")),
+         file("MPEGAV\\MUSIC02.DAT", media_file("MUSIC02.DAT")), folder("SEGMENT"), folder("VCD"),
          file("VCD\\ENTRIES.VCD", block("ENTRYVCD", 2048, 0)), file("VCD\\INFO.VCD", std::move(info))}};
 }
 
@@ -119,7 +129,10 @@ SampleDiscSource vmcd() {
     return {"orvix-disc 1\nlabel VMCD\nserial 3F00B7D2\nhint 2\nfiles files\n" + track_lines("d", 0, lengths),
             {text_file("CONTENTS.INF", "[Contents]\r\nTitle=Orvix sampler\r\n"),
              text_file("DISC_ID.INF", "[Disc]\r\nId=VMCD-0001\r\n"), folder("WAVE"),
-             file("WAVE\\INTRO.WAV", block("RIFF", 4096, 9))}};
+             file("WAVE\\INTRO.WAV", media_file("INTRO.WAV")), folder("MIDI"),
+             file("MIDI\\THEME.MID", media_file("THEME.MID")), folder("RMID"),
+             file("RMID\\THEME.RMI", media_file("THEME.RMI")), folder("AVI"),
+             file("AVI\\INTRO.AVI", media_file("INTRO.AVI"))}};
 }
 
 SampleDiscSource data() {

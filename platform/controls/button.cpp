@@ -223,7 +223,14 @@ Lresult ButtonClass::proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
             set_pushed(hwnd, wp != 0);
             return 0;
         case BM_SETSTYLE: {
-            const uint32_t style = (style_of(hwnd) & ~0xFFFFu) | static_cast<uint32_t>(wp & 0xFFFF);
+            // The dialog manager's default-button restyling leaves an owner-drawn button owner-drawn: its
+            // owner draws any default look there is.
+            uint32_t wanted = static_cast<uint32_t>(wp & 0xFFFF);
+            const uint32_t wanted_kind = wanted & BS_TYPEMASK;
+            if (kind_of(hwnd) == BS_OWNERDRAW &&
+                (wanted_kind == BS_PUSHBUTTON || wanted_kind == BS_DEFPUSHBUTTON))
+                wanted = (wanted & ~BS_TYPEMASK) | BS_OWNERDRAW;
+            const uint32_t style = (style_of(hwnd) & ~0xFFFFu) | wanted;
             w.set_window_long(hwnd, GWL_STYLE, style);
             if (lp) w.invalidate_rect(hwnd, nullptr, true);
             return 0;

@@ -87,6 +87,10 @@ Desktop::Desktop(Machine& machine, EmulatedGdi& gdi, EmulatedShell& shell)
 }
 
 const Canvas& Desktop::compose() {
+    if (!machine_.scheduler().current() && !before_compose_.empty()) {
+        for (const auto& hook : before_compose_) hook();
+        machine_.run_ready();
+    }
     Windows& w = machine_.windows();
     const Hdc hdc = gdi_.get_dc(kDesktopWindow);
     Canvas& screen = *gdi_.window_canvas(kDesktopWindow);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/types.h"
@@ -27,8 +28,10 @@ class Desktop {
   public:
     Desktop(Machine& machine, EmulatedGdi& gdi, EmulatedShell& shell);
 
-    // The screen as a person sees it now.
+    // The screen as a person sees it now. Asked from outside the PC's programs, it first runs the hooks that
+    // want a fresh picture (the video windows of playing films) and lets their programs paint.
     const Canvas& compose();
+    void before_compose(std::function<void()> hook) { before_compose_.push_back(std::move(hook)); }
     std::vector<uint8_t> snapshot_png();
 
     // Draws a window's frame, caption and menu bar (the default WM_NCPAINT).
@@ -43,6 +46,7 @@ class Desktop {
     EmulatedGdi& gdi_;
     EmulatedShell& shell_;
     uintptr_t caption_font_ = 0;
+    std::vector<std::function<void()>> before_compose_;
 };
 
 // Builds the drawing layer on the machine (as sys().gdi()) and the desktop over it.

@@ -3,7 +3,7 @@
 namespace orvix {
 
 FileMediaDevice::FileMediaDevice(MciSystem& mci, MciDeviceId id, uint32_t length_ms)
-    : mci_(mci), id_(id), length_(length_ms), timeline_(mci) {}
+    : mci_(mci), id_(id), length_(length_ms), timeline_(mci, [this] { on_state_changed(); }) {}
 
 void FileMediaDevice::close() {
     timeline_.forget(id_);
@@ -28,18 +28,22 @@ MciError FileMediaDevice::command(uint32_t command, uint32_t flags, void* params
             const uint32_t from = timeline_.position();
             timeline_.play(from, play_to_, 1000, notify);
             on_play(from);
+            on_state_changed();
             return 0;
         }
         case MCI_PAUSE:
             timeline_.halt();
             paused_ = true;
+            on_state_changed();
             break;
         case MCI_STOP:
             timeline_.halt();
             paused_ = false;
+            on_state_changed();
             break;
         case MCI_SEEK:
             result = seek(flags, static_cast<MciSeekParms*>(params));
+            if (result == 0) on_state_changed();
             break;
         case MCI_SET:
             if (flags & MCI_SET_TIME_FORMAT) {
@@ -69,6 +73,7 @@ MciError FileMediaDevice::play(uint32_t flags, MciPlayParms* p, Hwnd callback) {
     play_to_ = to;
     timeline_.play(from, to, 1000, notify);
     on_play(from);
+    on_state_changed();
     if (flags & MCI_WAIT) timeline_.wait_for_end();
     return 0;
 }

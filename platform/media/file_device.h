@@ -27,6 +27,8 @@ class FileMediaDevice : public MciDevice {
   protected:
     // A play starts at `from` (after its range was checked).
     virtual void on_play(uint32_t from) { (void)from; }
+    // The play started, paused, stopped, ended or moved.
+    virtual void on_state_changed() {}
     // A command the shared part does not know; MCIERR_UNRECOGNIZED_COMMAND unless the type knows it.
     virtual MciError own_command(uint32_t command, uint32_t flags, void* params);
     // A status item the shared part does not know.

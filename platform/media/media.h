@@ -10,6 +10,7 @@
 #include "platform/media/input.h"
 #include "platform/media/mci.h"
 #include "platform/media/mixer.h"
+#include "platform/media/video.h"
 #include "platform/media/wave.h"
 
 namespace orvix {
@@ -28,6 +29,7 @@ struct Media {
     SoundSystem* sound = nullptr;
     InputDevice* input = nullptr;
     DeviceNotices* notices = nullptr;
+    VideoWindows* video = nullptr;
 };
 
 // Creates the devices, plugs them into the machine (which keeps them) and answers them for host use.

@@ -9,52 +9,15 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/storage/file_system.h"
 #include "service/rclkapi.h"
-#include "tools/orvix/pc.h"
+#include "tests/detector/detector_pc.h"
 
 namespace orvix::detector {
 namespace {
 
-struct DetectorPc {
-    std::unique_ptr<Pc> pc;
-    Hwnd menu = 0;
-    Hwnd status = 0;
-    uint32_t service_message = 0;
-    Rect status_rect;
-
-    DetectorPc() {
-        auto booted = Pc::boot(PcConfig{});
-        EXPECT_TRUE(booted) << booted.error();
-        pc = std::move(*booted);
-        pc->machine().shell_execute("C:\\ORVIX\\DETECTOR.EXE");
-        pc->machine().run_for(3000);
-        run([&] {
-            Windows& w = sys().windows();
-            menu = w.find_window("RclkDetectorClass", "Rclk Detector");
-            status = w.find_window("RclkDetectorClass", "Status");
-            service_message = w.register_window_message("RCLK_MSG");
-            status_rect = w.get_window_rect(status);
-        });
-        EXPECT_NE(menu, 0u);
-        EXPECT_NE(status, 0u);
-    }
-    void run(const std::function<void()>& fn) {
-        EXPECT_TRUE(pc->machine().run_task("test", fn, 1000));
-        pc->machine().run_for(1);
-    }
-    // Sends an event as the service does; the hook's answer.
-    Lresult event(uint16_t code, const rclk::StateRecord& record = {}) {
-        Lresult answer = 0;
-        run([&] {
-            answer =
-                sys().windows().send_message(menu, service_message, code, reinterpret_cast<Lparam>(&record));
-        });
-        return answer;
-    }
-    // The screen pixel at the centre of a lamp's place, (x, y) the lamp rectangle's top left in the client.
-    Pixel lamp_centre(int x, int y) {
-        return pc->desktop().compose().pixel(status_rect.left + 1 + x + 16, status_rect.top + 1 + y + 16);
-    }
-};
+// The screen pixel at the centre of a lamp's place, (x, y) the lamp rectangle's top left in the client.
+Pixel lamp_centre(DetectorPc& d, int x, int y) {
+    return d.pc->desktop().compose().pixel(d.status_rect.left + 1 + x + 16, d.status_rect.top + 1 + y + 16);
+}
 
 Pixel lit(art::Rgb c) {
     return make_pixel(c.r, c.g, c.b);
@@ -67,34 +30,34 @@ constexpr int kShift = 5, kMouse = 39, kActivity = 73;  // left edges of the lam
 
 TEST(DetectorEvents, LampsFollowShiftLockMouseModeAndActivity) {
     DetectorPc d;
-    EXPECT_EQ(d.lamp_centre(kShift, 3), unlit(art::kLampAmber));
-    EXPECT_EQ(d.lamp_centre(kMouse, 3), unlit(art::kLampBlue));
-    EXPECT_EQ(d.lamp_centre(kActivity, 3), unlit(art::kLampGreen));
+    EXPECT_EQ(lamp_centre(d, kShift, 3), unlit(art::kLampAmber));
+    EXPECT_EQ(lamp_centre(d, kMouse, 3), unlit(art::kLampBlue));
+    EXPECT_EQ(lamp_centre(d, kActivity, 3), unlit(art::kLampGreen));
 
     rclk::StateRecord on{};
     on.shiftLock = 1;
     on.mouseMode = 1;
     EXPECT_EQ(d.event(rclk::EV_SHIFT_LOCK, on), 2);
-    EXPECT_EQ(d.lamp_centre(kShift, 3), lit(art::kLampAmber));
-    EXPECT_EQ(d.lamp_centre(kMouse, 3), unlit(art::kLampBlue));      // each lamp its own event
-    EXPECT_EQ(d.lamp_centre(kActivity, 3), unlit(art::kLampGreen));  // shift lock is no activity
+    EXPECT_EQ(lamp_centre(d, kShift, 3), lit(art::kLampAmber));
+    EXPECT_EQ(lamp_centre(d, kMouse, 3), unlit(art::kLampBlue));      // each lamp its own event
+    EXPECT_EQ(lamp_centre(d, kActivity, 3), unlit(art::kLampGreen));  // shift lock is no activity
     EXPECT_EQ(d.event(rclk::EV_MOUSE_LOCK, on), 2);
-    EXPECT_EQ(d.lamp_centre(kMouse, 3), lit(art::kLampBlue));
-    EXPECT_EQ(d.lamp_centre(kActivity, 3), unlit(art::kLampGreen));
+    EXPECT_EQ(lamp_centre(d, kMouse, 3), lit(art::kLampBlue));
+    EXPECT_EQ(lamp_centre(d, kActivity, 3), unlit(art::kLampGreen));
 
     rclk::StateRecord off{};
     EXPECT_EQ(d.event(rclk::EV_SHIFT_LOCK, off), 2);
-    EXPECT_EQ(d.lamp_centre(kShift, 3), unlit(art::kLampAmber));
-    EXPECT_EQ(d.lamp_centre(kMouse, 3), lit(art::kLampBlue));
+    EXPECT_EQ(lamp_centre(d, kShift, 3), unlit(art::kLampAmber));
+    EXPECT_EQ(lamp_centre(d, kMouse, 3), lit(art::kLampBlue));
 
     // The first front-panel key is no remote button; the last remote button is.
     EXPECT_EQ(d.event(1073), 2);
-    EXPECT_EQ(d.lamp_centre(kActivity, 3), unlit(art::kLampGreen));
+    EXPECT_EQ(lamp_centre(d, kActivity, 3), unlit(art::kLampGreen));
     EXPECT_EQ(d.event(rclk::EV_TAB), 2);
-    EXPECT_EQ(d.lamp_centre(kActivity, 3), lit(art::kLampGreen));
+    EXPECT_EQ(lamp_centre(d, kActivity, 3), lit(art::kLampGreen));
     // "No event" puts it out and is the hook's alone.
     EXPECT_EQ(d.event(rclk::NoEvent), 1);
-    EXPECT_EQ(d.lamp_centre(kActivity, 3), unlit(art::kLampGreen));
+    EXPECT_EQ(lamp_centre(d, kActivity, 3), unlit(art::kLampGreen));
 }
 
 TEST(DetectorEvents, TheLampsSurviveARepaint) {
@@ -105,9 +68,9 @@ TEST(DetectorEvents, TheLampsSurviveARepaint) {
     d.event(rclk::EV_PLAY);
     d.run([&] { sys().windows().invalidate_rect(d.status, nullptr, true); });
     d.pc->machine().run_for(100);
-    EXPECT_EQ(d.lamp_centre(kShift, 3), lit(art::kLampAmber));
-    EXPECT_EQ(d.lamp_centre(kMouse, 3), unlit(art::kLampBlue));
-    EXPECT_EQ(d.lamp_centre(kActivity, 3), lit(art::kLampGreen));
+    EXPECT_EQ(lamp_centre(d, kShift, 3), lit(art::kLampAmber));
+    EXPECT_EQ(lamp_centre(d, kMouse, 3), unlit(art::kLampBlue));
+    EXPECT_EQ(lamp_centre(d, kActivity, 3), lit(art::kLampGreen));
 }
 
 TEST(DetectorEvents, WhileTheMenuShowsEveryEventIsHandled) {
@@ -128,12 +91,6 @@ TEST(DetectorEvents, WhileTheMenuShowsEveryEventIsHandled) {
     EXPECT_EQ(d.event(rclk::EV_PLAY), 2);
 }
 
-bool transcript_has(Machine& m, std::string_view text) {
-    for (const auto& line : m.transcript().lines())
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 TEST(DetectorEvents, ARestartQuestionAnsweredCancelRestartsNothing) {
     // The event comes from the service's first tick after it switched a system setting; here it is sent
     // as the service sends it.
@@ -145,8 +102,8 @@ TEST(DetectorEvents, ARestartQuestionAnsweredCancelRestartsNothing) {
         DetectorPc d;
         d.pc->machine().queue_answer(c.answer);
         EXPECT_EQ(d.event(rclk::RestartNeeded), 1);
-        EXPECT_TRUE(transcript_has(d.pc->machine(), "Restart Windows now?"));
-        EXPECT_EQ(transcript_has(d.pc->machine(), "reboot"), c.reboot) << c.answer;
+        EXPECT_TRUE(d.transcript_has("Restart Windows now?"));
+        EXPECT_EQ(d.transcript_has("reboot"), c.reboot) << c.answer;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/resources/emulated_resources.h"
 #include "platform/shell/help.h"
 #include "platform/storage/file_system.h"
+#include "data/media/sample_media.h"
 #include "platform/storage/installation.h"
 #include "tools/orvix/installation_data.h"
 #include "tools/orvix/suite_install.h"
@@ -43,6 +44,20 @@ Result<void, std::string> install_voices(FileSystem& files, const std::string& f
     return {};
 }
 
+constexpr const char* kSampleMediaFolder = "C:\\MEDIA";
+
+// A few media files on drive C: for playing single files and for the file types' players.
+Result<void, std::string> install_sample_media(FileSystem& files) {
+    files.create_directory(kSampleMediaFolder, "C:\\");
+    for (const char* name : {"FILM.MPG", "INTRO.AVI", "THEME.MID", "THEME.RMI", "INTRO.WAV"}) {
+        const auto bytes = media::sample_media_file(name);
+        const std::string path = std::string(kSampleMediaFolder) + "\\" + name;
+        if (write_file(files, path, "C:\\", std::string(bytes.begin(), bytes.end())) != ERROR_SUCCESS)
+            return unexpected("installing " + path);
+    }
+    return {};
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
@@ -68,6 +83,8 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
             return unexpected("installing " + std::string(kSuiteHelpFile));
         auto voices = install_voices(pc->storage_->files(), config.voices_folder);
         if (!voices) return unexpected(voices.error());
+        auto media = install_sample_media(pc->storage_->files());
+        if (!media) return unexpected(media.error());
     }
 
     pc->machine_ = std::make_unique<Machine>(config.machine);
@@ -102,6 +119,8 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     pc->media_ = install_media(m, std::move(media));
     pc->shell_ = &install_shell(m);
     pc->desktop_ = &install_desktop(m, *pc->shell_);
+    // A snapshot shows a playing film at the moment it is taken.
+    pc->desktop_->before_compose([video = pc->media_.video] { video->refresh(); });
     install_dialogs(m);
     install_controls(m);
     install_common_controls(m);

@@ -26,6 +26,18 @@ inline int message_loop() {
     return static_cast<int>(msg.wparam);
 }
 
+// Lets `ms` of virtual time pass while the thread's messages are handled as they come, as a program's loop
+// would (a sleep would leave them queued until it ends).
+inline void pump_for(uint32_t ms) {
+    Windows& win = sys().windows();
+    const uint64_t until = uint64_t{sys().time().get_tick_count()} + ms;
+    for (uint64_t now = sys().time().get_tick_count(); now < until; now = sys().time().get_tick_count()) {
+        win.wait_message(static_cast<uint32_t>(until - now));
+        Msg msg;
+        while (win.peek_message(&msg, 0, 0, 0, PM_REMOVE)) win.dispatch_message(msg);
+    }
+}
+
 // A procedure that quits when its window is destroyed and otherwise uses `handler`, falling back to the
 // default procedure when the handler answers -2.
 template <typename F>

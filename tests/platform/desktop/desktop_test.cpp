@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/storage/file_system.h"
 #include "tests/platform/desktop/form_demo.h"
+#include "tests/platform/desktop/media_demo.h"
 #include "tests/platform/desktop/sheet_demo.h"
 #include "tests/platform/desktop/tray_demo.h"
 #include "tools/orvix/pc.h"
@@ -53,6 +54,7 @@ ScenarioRun run_scenario(const std::string& name, const std::string& text) {
         add_tray_demo(m);
         add_form_demo(m);
         add_sheet_demo(m);
+        add_media_demo(m);
     };
     Scenario scenario(out, err, options);
     const int status = scenario.run_text(name, text);
@@ -75,6 +77,16 @@ TEST(SheetDemo, APersonUsesAPropertySheet) {
     const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/sheet_demo.png";
     text.replace(text.find("press \"Sheet demo\" Help"), 0, "snapshot \"" + snapshot + "\"\n");
     const ScenarioRun run = run_scenario("sheet_demo.scn", text);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_GT(read_text(snapshot).size(), 1000u);
+}
+
+TEST(MediaDemo, EachSampleMediumPlaysToItsOwnEnd) {
+    // With a snapshot of the film half way through, for a person to look at.
+    std::string text = read_text(std::string(ORVIX_TEST_SOURCE_DIR) + "/media_demo.scn");
+    const std::string snapshot = std::string(ORVIX_TEST_OUTPUT_DIR) + "/media_demo.png";
+    text.replace(text.find("dump windows"), 0, "snapshot \"" + snapshot + "\"\n");
+    const ScenarioRun run = run_scenario("media_demo.scn", text);
     EXPECT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_GT(read_text(snapshot).size(), 1000u);
 }

@@ -64,17 +64,6 @@ struct FileDeviceFixture : ::testing::Test {
         m.run_for(ms);
     }
 
-    // Lets `ms` pass while the window's messages are handled as they come, as a program's loop would.
-    void pump(uint32_t ms) {
-        Windows& w = sys().windows();
-        const uint64_t until = m.clock().now() + ms;
-        while (m.clock().now() < until) {
-            w.wait_message(static_cast<uint32_t>(until - m.clock().now()));
-            Msg msg;
-            while (w.peek_message(&msg, 0, 0, 0, PM_REMOVE)) w.dispatch_message(msg);
-        }
-    }
-
     static MciError open(const char* type, const char* file, MciDeviceId* id) {
         MciOpenParms p;
         p.lpstrDeviceType = type;
@@ -123,13 +112,13 @@ TEST_F(FileDeviceFixture, PlayPauseResumeSeekAndTheEndInVirtualTime) {
                 ASSERT_EQ(open(c.type, c.file, &id), 0u);
                 seen.push_back(status(id, MCI_STATUS_LENGTH));
                 command(id, MCI_PLAY, MCI_NOTIFY);
-                pump(half);
+                test::pump_for(half);
                 seen.insert(seen.end(), {status(id, MCI_STATUS_MODE), status(id, MCI_STATUS_POSITION)});
                 command(id, MCI_PAUSE);
-                pump(1000);  // paused: the position stands still
+                test::pump_for(1000);  // paused: the position stands still
                 seen.insert(seen.end(), {status(id, MCI_STATUS_MODE), status(id, MCI_STATUS_POSITION)});
                 command(id, MCI_RESUME, MCI_NOTIFY);
-                pump(c.length);
+                test::pump_for(c.length);
                 seen.insert(seen.end(), {status(id, MCI_STATUS_MODE), status(id, MCI_STATUS_POSITION)});
                 command(id, MCI_SEEK, MCI_TO, 0, 100);
                 seen.push_back(status(id, MCI_STATUS_POSITION));
