@@ -1,4 +1,5 @@
 // The settings pages' pure rules: the idle-timer box, the mouse speed, the voice tabs and their labels.
+#include <algorithm>
 #include <cctype>
 
 #include "detector/settings_sheet.h"
@@ -17,12 +18,9 @@ int parse_mouse_speed(std::string_view text) {
     while (i < text.size() && text[i] == ' ') ++i;
     int value = 0;
     size_t digits = 0;
-    // More than two digits can only be out of range; stopping there also keeps the number small.
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && digits < 3) {
-        value = value * 10 + (text[i] - '0');
-        ++i;
-        ++digits;
-    }
+    // A long number only needs to stay beyond the range, not exact.
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits)
+        value = std::min(value * 10 + (text[i] - '0'), 1000);
     while (i < text.size() && text[i] == ' ') ++i;
     if (digits == 0 || i != text.size()) return -1;
     return value >= 1 && value <= 10 ? value : -1;
