@@ -6,6 +6,7 @@
 #include "data/art/detector_art.h"
 #include "data/art/image_files.h"
 #include "data/art/launcher_art.h"
+#include "data/art/settings_art.h"
 #include "data/art/test_art.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const Image lamp32 = test_lamp(32), lamp16 = test_lamp(16);
     const Image icon32 = detector_icon(32), icon16 = detector_icon(16);
+    const Image play32 = play_icon(32), play16 = play_icon(16);
+    const Image stop32 = stop_icon(32), stop16 = stop_icon(16);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
         {"det_icon.ico", ico_file({{&icon32, 8}, {&icon16, 4}})},
         {"det_apps_page.bmp", bmp_8bit(launcher_apps_page())},
         {"det_drives_page.bmp", bmp_8bit(launcher_drives_page())},
+        {"det_voices.bmp", bmp_8bit(voice_list_images())},
+        {"det_play.ico", ico_file({{&play32, 8}, {&play16, 4}})},
+        {"det_stop.ico", ico_file({{&stop32, 8}, {&stop16, 4}})},
     };
     for (const auto& f : files) {
         if (!write_file(dir + "/" + f.name, f.bytes)) {

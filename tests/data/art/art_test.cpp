@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/art/image_files.h"
+#include "data/art/settings_art.h"
 #include "data/art/test_art.h"
 
 namespace orvix::art {
@@ -47,6 +48,33 @@ TEST(Art, BevelAndLamp) {
     EXPECT_EQ(icon.at(18, 18), kLampRed);
     EXPECT_EQ(icon.at(16, 1), kDarkShadow);  // the rim
     EXPECT_EQ(icon.at(11, 11), kWhite);      // the highlight, up and to the left
+}
+
+TEST(Art, TheVoiceListsImagesAndThePlayerIconsReadAsTheirStates) {
+    // A voice with a file shows sound waves; one without is grey and silent, on the same window colour.
+    const Image voices = voice_list_images();
+    ASSERT_EQ(voices.width(), 32);
+    int waves_with = 0, waves_without = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            waves_with += voices.at(x, y) == Rgb{0, 144, 48};
+            waves_without += voices.at(16 + x, y) == Rgb{0, 144, 48};
+        }
+    EXPECT_GT(waves_with, 0);
+    EXPECT_EQ(waves_without, 0);
+    EXPECT_EQ(voices.at(0, 0), kWhite);
+    EXPECT_EQ(voices.at(16, 0), kWhite);
+
+    // Play points right: solid at its left edge's middle, see-through above its point. Stop is a square.
+    for (int size : {16, 32}) {
+        const Image play = play_icon(size), stop = stop_icon(size);
+        EXPECT_FALSE(play.opaque(0, 0)) << size;
+        EXPECT_TRUE(play.opaque(size / 3, size / 2)) << size;
+        EXPECT_FALSE(play.opaque(size / 3 + size / 2, size / 6)) << size;
+        EXPECT_FALSE(stop.opaque(0, 0)) << size;
+        EXPECT_TRUE(stop.opaque(size / 2, size / 2)) << size;
+        EXPECT_TRUE(stop.opaque(size / 4 + 1, size / 4 + 1)) << size;
+    }
 }
 
 TEST(Art, BmpFilesHoldPixelsBottomUpWithPaddedRows) {
