@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "detector/detector_state.h"
@@ -19,6 +20,21 @@ inline constexpr int kSheetCaption = 3301;
 // or at the control's topic in `controls`: (control id, topic) pairs ended by a 0 id, as the help viewer
 // reads them. Pages call this first and stop when it answers true.
 bool answer_help(Hwnd page, uint32_t message, Lparam lparam, uint32_t page_topic, const uint32_t* controls);
+
+// "%s\mmdeck.hlp" with "AppPath"; "" when the suite's folder is not known.
+std::string help_file();
+
+// The browse dialog of the settings: a file-open dialog titled string `title_id`, its filter string
+// `filter_id` (the string's last character separates the parts), starting in the current directory, wanting
+// an existing path and file, with a Help button. The full path and the file's title, or nothing on cancel.
+struct BrowsedFile {
+    std::string path;
+    std::string title;
+};
+std::optional<BrowsedFile> browse_for_file(Hwnd owner, int title_id, int filter_id);
+// The browse dialog's Help button asks its owner through the registered help message: the help opens at
+// context 3. True when `message` was that request.
+bool answer_browse_help(Hwnd owner, uint32_t message);
 
 // A string of the resource library ("" when it is missing).
 std::string load_text(int id);

@@ -50,13 +50,13 @@ void open_settings_sheet() {
     s.settings_sheet = 0;
 }
 
+}  // namespace
+
 std::string help_file() {
     auto app_path = read_registry_value(sys().registry(), HKEY_CURRENT_USER, kSuiteKey, "AppPath");
     if (!app_path || app_path->type != REG_SZ) return {};
     return reg_sz_text(app_path->data).substr(0, 255) + "\\mmdeck.hlp";
 }
-
-}  // namespace
 
 void settings_command() {
     DetectorState& s = state();

@@ -179,6 +179,18 @@ intptr_t on_notify(Hwnd page, const NMHDR& n) {
     return 0;
 }
 
+// The chosen file fills the path field; a non-empty field then becomes the selected line's voice.
+void browse_voice(Hwnd page) {
+    Dialogs& d = sys().dialogs();
+    if (const auto chosen = browse_for_file(page, kBrowseTitle, kVoiceFilter))
+        d.set_dlg_item_text(page, kVoicePath, chosen->path);
+    const std::string path = d.get_dlg_item_text(page, kVoicePath);
+    if (path.empty()) return;
+    const int line = selected_line(page);
+    voice_page_state().paths[static_cast<size_t>(voice_of_line(line))] = path;
+    refresh_image(page, line);
+}
+
 void on_command(Hwnd page, int id) {
     VoicePage& v = voice_page_state();
     switch (id) {
@@ -186,7 +198,7 @@ void on_command(Hwnd page, int id) {
             v.voices_on = !v.voices_on;
             break;
         case kVoiceBrowse:
-            // The platform has no file-open dialog yet: a path is typed into the field instead.
+            browse_voice(page);
             break;
         case kTestPlay:
             play_test(page);
@@ -239,7 +251,7 @@ int take_over_typed_path(Hwnd page) {
 }
 
 intptr_t voice_page(Hwnd page, uint32_t message, Wparam wparam, Lparam lparam) {
-    if (answer_help(page, message, lparam, 9, kHelpTopics)) return 1;
+    if (answer_help(page, message, lparam, 9, kHelpTopics) || answer_browse_help(page, message)) return 1;
     switch (message) {
         case WM_INITDIALOG:
             // A page whose tabs could not be made stays as far as it got.

@@ -15,6 +15,8 @@ inline constexpr int kVoiceCount = 176;
 // Controls of template 104.
 inline constexpr int kVoicesOn = 1081, kVoiceTabs = 1082, kVoiceList = 1083, kVoicePath = 1085,
                      kVoiceBrowse = 1086, kTestPosition = 1088, kTestPlay = 1089, kTestStop = 1090;
+// The browse dialog's title and the wave files' filter.
+inline constexpr int kBrowseTitle = 3302, kVoiceFilter = 3102;
 inline constexpr uintptr_t kTestTimer = 2;
 inline constexpr uint32_t kTestTimerPeriod = 300;
 
