@@ -6,7 +6,7 @@
 #include "platform/media/file_device.h"
 #include "platform/media/media.h"
 #include "platform/media/midi_file.h"
-#include "test_programs.h"
+#include "player_fixture.h"
 
 namespace orvix {
 namespace {
@@ -25,60 +25,15 @@ std::vector<uint8_t> prompt_700ms() {
     return make_wave(22050, 8, 1, std::vector<uint8_t>(22050 * 7 / 10, 128));
 }
 
-struct Notice {
-    uint64_t at;
-    Wparam flag;
-};
-
-// The file-playing devices of the PC, with a program whose window records MCI notices.
-struct FileDeviceFixture : ::testing::Test {
-    Machine m;
-    std::map<std::string, std::vector<uint8_t>> files{{"C:\\MUSIC\\SONG.MID", song()},
-                                                      {"C:\\MUSIC\\SONG.RMI", wrap_rmid(song())},
-                                                      {"C:\\MUSIC\\PROMPT.WAV", prompt_700ms()}};
-    std::vector<Notice> notices;
-    Hwnd window = 0;
-
+// The file-playing devices over a MIDI file, its RMI form and a wave.
+struct FileDeviceFixture : test::PlayerFixture {
     void SetUp() override {
-        MediaConfig config;
-        config.reader = [this](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            auto it = files.find(path);
-            if (it == files.end()) return std::nullopt;
-            return it->second;
-        };
-        install_media(m, config);
+        files = {{"C:\\MUSIC\\SONG.MID", song()},
+                 {"C:\\MUSIC\\SONG.RMI", wrap_rmid(song())},
+                 {"C:\\MUSIC\\PROMPT.WAV", prompt_700ms()}};
+        PlayerFixture::SetUp();
     }
 
-    void run(std::function<void()> body, uint64_t ms) {
-        test::add_program(m, "PLAYER.EXE", [this, body](const StartInfo&) {
-            window = test::make_window(
-                "Player", "Player", test::proc_with([this](Hwnd, uint32_t msg, Wparam wp, Lparam) -> Lresult {
-                    if (msg != MM_MCINOTIFY) return -2;
-                    notices.push_back({m.clock().now(), wp});
-                    return 0;
-                }));
-            body();
-            return test::message_loop();
-        });
-        m.shell_execute("PLAYER.EXE");
-        m.run_for(ms);
-    }
-
-    static MciError open(const char* type, const char* file, MciDeviceId* id) {
-        MciOpenParms p;
-        p.lpstrDeviceType = type;
-        p.lpstrElementName = file;
-        const MciError e = sys().mci().send_command(
-            0, MCI_OPEN, MCI_OPEN_TYPE | (file ? MCI_OPEN_ELEMENT : 0) | MCI_WAIT, &p);
-        *id = p.wDeviceID;
-        return e;
-    }
-    static uint32_t status(MciDeviceId id, uint32_t item) {
-        MciStatusParms s;
-        s.dwItem = item;
-        const MciError e = sys().mci().send_command(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, &s);
-        return e ? 0xFFFFFFFF : static_cast<uint32_t>(s.dwReturn);
-    }
     MciError command(MciDeviceId id, uint32_t command, uint32_t flags = 0, uint32_t from = 0,
                      uint32_t to = 0) {
         MciPlayParms p;  // the largest block of the ones these commands take

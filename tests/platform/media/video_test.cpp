@@ -6,7 +6,7 @@
 #include "platform/core/machine.h"
 #include "platform/media/media.h"
 #include "platform/media/video.h"
-#include "test_programs.h"
+#include "player_fixture.h"
 
 namespace orvix {
 namespace {
@@ -20,13 +20,8 @@ std::vector<uint8_t> film(bool avi) {
     return made ? *made : std::vector<uint8_t>{};
 }
 
-// The film devices over a few files, with a program that opens them and records MCI notices.
-struct VideoFixture : ::testing::Test {
-    Machine m;
-    std::map<std::string, std::vector<uint8_t>> files;
-    std::vector<std::pair<uint64_t, Wparam>> notices;
-    Hwnd callback = 0;
-
+// The film devices over a few films and a file that is none.
+struct VideoFixture : test::PlayerFixture {
     void SetUp() override {
         const auto avi = film(true), mpeg = film(false);
         files = {{"C:\\FILMS\\CLIP.AVI", avi},
@@ -34,44 +29,7 @@ struct VideoFixture : ::testing::Test {
                  {"C:\\FILMS\\CLIP.DAT", media::wrap_cdxa(mpeg)},
                  {"E:\\CDI\\MOVIE.MPG", mpeg},
                  {"C:\\FILMS\\NOTE.TXT", {'h', 'i'}}};
-        MediaConfig config;
-        config.reader = [this](const std::string& path) -> std::optional<std::vector<uint8_t>> {
-            auto it = files.find(path);
-            if (it == files.end()) return std::nullopt;
-            return it->second;
-        };
-        install_media(m, config);
-    }
-
-    void run(std::function<void()> body, uint64_t ms) {
-        test::add_program(m, "FILMS.EXE", [this, body](const StartInfo&) {
-            callback = test::make_window(
-                "Films", "Films", test::proc_with([this](Hwnd, uint32_t msg, Wparam wp, Lparam) -> Lresult {
-                    if (msg != MM_MCINOTIFY) return -2;
-                    notices.emplace_back(m.clock().now(), wp);
-                    return 0;
-                }));
-            body();
-            return test::message_loop();
-        });
-        m.shell_execute("FILMS.EXE");
-        m.run_for(ms);
-    }
-
-    static MciError open(const char* type, const char* element, MciDeviceId* id) {
-        MciOpenParms p;
-        p.lpstrDeviceType = type;
-        p.lpstrElementName = element;
-        const MciError e =
-            sys().mci().send_command(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &p);
-        *id = p.wDeviceID;
-        return e;
-    }
-    static uint32_t status(MciDeviceId id, uint32_t item) {
-        MciStatusParms s;
-        s.dwItem = item;
-        const MciError e = sys().mci().send_command(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, &s);
-        return e ? 0xFFFFFFFF : static_cast<uint32_t>(s.dwReturn);
+        PlayerFixture::SetUp();
     }
 };
 
@@ -160,7 +118,7 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
             mci.send_command(id, MCI_WINDOW, MCI_DGV_WINDOW_TEXT | MCI_WAIT, &text);
             title = w.get_window_text(window);
             MciPlayParms play;
-            play.dwCallback = callback;
+            play.dwCallback = window;
             mci.send_command(id, MCI_PLAY, MCI_NOTIFY, &play);
             shown = w.is_window_visible(window);
             MciLoadParms load;
@@ -188,8 +146,8 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
     EXPECT_EQ(load_other, MCIERR_UNSUPPORTED_FUNCTION);
     EXPECT_TRUE(gone);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].first, length);  // the film's end, at its own length
-    EXPECT_EQ(notices[0].second, MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(notices[0].at, length);  // the film's end, at its own length
+    EXPECT_EQ(notices[0].flag, MCI_NOTIFY_SUCCESSFUL);
 }
 
 }  // namespace
