@@ -95,7 +95,7 @@ TEST_F(VideoFixture, EachDeviceTypeOpensTheFilmsItPlays) {
 }
 
 TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
-    Hwnd window = 0;
+    Hwnd video = 0;
     bool shown = false, gone = false;
     Rect placed;
     std::string title;
@@ -108,19 +108,19 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
             MciDeviceId id = 0;
             open("avivideo", "C:\\FILMS\\CLIP.AVI", &id);
             length = status(id, MCI_STATUS_LENGTH);
-            window = static_cast<Hwnd>(status(id, MCI_DGV_STATUS_HWND));
+            video = static_cast<Hwnd>(status(id, MCI_DGV_STATUS_HWND));
             MciDgvRectParms put;
             put.rc = Rect{30, 40, 200, 150};  // left, top, width, height
             mci.send_command(id, MCI_PUT, MCI_DGV_PUT_WINDOW | MCI_DGV_RECT | MCI_WAIT, &put);
-            placed = w.get_window_rect(window);
+            placed = w.get_window_rect(video);
             MciDgvWindowParms text;
             text.lpstrText = "Intro";
             mci.send_command(id, MCI_WINDOW, MCI_DGV_WINDOW_TEXT | MCI_WAIT, &text);
-            title = w.get_window_text(window);
+            title = w.get_window_text(video);
             MciPlayParms play;
             play.dwCallback = window;
             mci.send_command(id, MCI_PLAY, MCI_NOTIFY, &play);
-            shown = w.is_window_visible(window);
+            shown = w.is_window_visible(video);
             MciLoadParms load;
             load.lpfilename = "C:\\FILMS\\CLIP.AVI";
             load_avi = mci.send_command(id, MCI_LOAD, MCI_LOAD_FILE | MCI_WAIT, &load);
@@ -132,7 +132,7 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
             load_other = mci.send_command(vcd, MCI_LOAD, MCI_LOAD_FILE | MCI_WAIT, &load);
             test::pump_for(3000);
             mci.send_command(id, MCI_CLOSE, MCI_WAIT, nullptr);
-            gone = !w.is_window(window);
+            gone = !w.is_window(video);
         },
         4000);
     EXPECT_EQ(placed.left, 30);
