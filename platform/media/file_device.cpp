@@ -27,7 +27,7 @@ MciError FileMediaDevice::command(uint32_t command, uint32_t flags, void* params
             if (flags & MCI_NOTIFY) notify = Timeline::Notify{callback, id_};
             const uint32_t from = timeline_.position();
             timeline_.play(from, play_to_, 1000, notify);
-            on_play(from);
+            on_play(from, play_to_);
             on_state_changed();
             return 0;
         }
@@ -72,7 +72,7 @@ MciError FileMediaDevice::play(uint32_t flags, MciPlayParms* p, Hwnd callback) {
     paused_ = false;
     play_to_ = to;
     timeline_.play(from, to, 1000, notify);
-    on_play(from);
+    on_play(from, to);
     on_state_changed();
     if (flags & MCI_WAIT) timeline_.wait_for_end();
     return 0;

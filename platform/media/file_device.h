@@ -25,8 +25,11 @@ class FileMediaDevice : public MciDevice {
     void close() override;
 
   protected:
-    // A play starts at `from` (after its range was checked).
-    virtual void on_play(uint32_t from) { (void)from; }
+    // A play from `from` to `to` starts (after its range was checked).
+    virtual void on_play(uint32_t from, uint32_t to) {
+        (void)from;
+        (void)to;
+    }
     // The play started, paused, stopped, ended or moved.
     virtual void on_state_changed() {}
     // A command the shared part does not know; MCIERR_UNRECOGNIZED_COMMAND unless the type knows it.

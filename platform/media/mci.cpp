@@ -1,5 +1,7 @@
 #include "platform/media/mci.h"
 
+#include "platform/core/transcript.h"
+
 #include <cstring>
 
 #include "platform/core/machine.h"
@@ -50,14 +52,30 @@ constexpr CommandName kCommandNames[] = {
 
 }  // namespace
 
-MciError MciSystem::transcribe(const std::string& type, uint32_t command, MciError result) {
+MciError MciSystem::transcribe(const std::string& type, uint32_t command, MciError result,
+                               const std::string& extra) {
     if (!machine_.current_process_is_media_player()) return result;
     std::string name = std::to_string(command);
     for (const auto& c : kCommandNames)
         if (c.command == command) name = c.name;
-    machine_.record("mci",
-                    (type.empty() ? std::string("-") : type) + " " + name + " " + std::to_string(result));
+    machine_.record(
+        "mci", (type.empty() ? std::string("-") : type) + " " + name + " " + std::to_string(result) + extra);
     return result;
+}
+
+// What a command gave beyond its name, for the record: the positions of a play or seek, in the device's own
+// time format.
+std::string MciSystem::positions(uint32_t command, uint32_t flags, const void* params) {
+    if (!params) return {};
+    std::string out;
+    if (command == MCI_PLAY) {
+        const auto* p = static_cast<const MciPlayParms*>(params);
+        if (flags & MCI_FROM) out += " from=" + std::to_string(p->dwFrom);
+        if (flags & MCI_TO) out += " to=" + std::to_string(p->dwTo);
+    } else if (command == MCI_SEEK && (flags & MCI_TO)) {
+        out += " to=" + std::to_string(static_cast<const MciSeekParms*>(params)->dwTo);
+    }
+    return out;
 }
 
 MciSystem::MciSystem(Machine& machine) : machine_(machine) {
@@ -109,12 +127,14 @@ MciError MciSystem::open(uint32_t flags, MciOpenParms* p) {
     MciError error = 0;
     std::unique_ptr<MciDevice> device = type->factory(request, &error);
     const std::string type_name = type->names.empty() ? std::to_string(type->type_id) : type->names.front();
-    if (!device) return transcribe(type_name, MCI_OPEN, error ? error : MCIERR_HARDWARE);
+    const std::string element =
+        request.element.empty() ? "" : " element=" + Transcript::quote(request.element);
+    if (!device) return transcribe(type_name, MCI_OPEN, error ? error : MCIERR_HARDWARE, element);
     p->wDeviceID = next_id_;
     open_[next_id_] = OpenDevice{std::move(device), machine_.processes().get_current_process_id(), type_name};
     ++next_id_;
     if (flags & MCI_NOTIFY) notify(static_cast<Hwnd>(p->dwCallback), MCI_NOTIFY_SUCCESSFUL, p->wDeviceID);
-    return transcribe(type_name, MCI_OPEN, 0);
+    return transcribe(type_name, MCI_OPEN, 0, element);
 }
 
 MciError MciSystem::send_command(MciDeviceId device, uint32_t command, uint32_t flags, void* params) {
@@ -133,7 +153,8 @@ MciError MciSystem::send_command(MciDeviceId device, uint32_t command, uint32_t 
                    MCI_NOTIFY_SUCCESSFUL, device);
         return transcribe(type, MCI_CLOSE, 0);
     }
-    return transcribe(type, command, it->second.device->command(command, flags, params));
+    const std::string given = positions(command, flags, params);
+    return transcribe(type, command, it->second.device->command(command, flags, params), given);
 }
 
 bool MciSystem::get_error_string(MciError error, char* buffer, size_t size) const {

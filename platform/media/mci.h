@@ -222,7 +222,9 @@ class MciSystem final : public Mci {
         uint32_t pid = 0;
         std::string type;  // the device type's first name, for the transcript
     };
-    MciError transcribe(const std::string& type, uint32_t command, MciError result);
+    MciError transcribe(const std::string& type, uint32_t command, MciError result,
+                        const std::string& extra = "");
+    static std::string positions(uint32_t command, uint32_t flags, const void* params);
     Machine& machine_;
     std::vector<DeviceType> types_;
     std::map<MciDeviceId, OpenDevice> open_;

@@ -14,8 +14,8 @@ Media install_media(Machine& machine, MediaConfig config) {
     auto notices = std::make_shared<DeviceNotices>(machine);
     auto cd = install_cd_audio(*mci, std::move(config.drives));
     install_wave_audio(*mci, *sound);
-    install_sequencer(*mci, sound->reader());
-    auto video = install_video(*mci, sound->reader());
+    install_sequencer(*mci, *sound);
+    auto video = install_video(*mci, *sound);
     auto& devices = machine.devices();
     devices.mci = mci.get();
     devices.mixer = mixer.get();

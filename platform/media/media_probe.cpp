@@ -1,6 +1,7 @@
 #include "platform/media/media_probe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -155,6 +156,103 @@ Result<MediaProbe, std::string> probe_media(std::span<const uint8_t> bytes) {
     if (!probe.video && !probe.audio)
         return unexpected(std::string("the file holds neither pictures nor sound"));
     return probe;
+}
+
+// --- A film's sound, for the recording ---
+
+namespace {
+
+constexpr uint32_t kAudioMaxMs = 30 * 60 * 1000;
+
+// Sample `i` of a decoded frame, its channels mixed, as -1 .. 1.
+double mono_sample(const AVFrame* f, int i) {
+    const auto format = static_cast<AVSampleFormat>(f->format);
+    const bool planar = av_sample_fmt_is_planar(format);
+    const int channels = std::max(f->ch_layout.nb_channels, 1);
+    double sum = 0;
+    for (int c = 0; c < channels; ++c) {
+        const uint8_t* plane = f->extended_data[planar ? c : 0];
+        const int at = planar ? i : i * channels + c;
+        switch (av_get_packed_sample_fmt(format)) {
+            case AV_SAMPLE_FMT_U8:
+                sum += (plane[at] - 128) / 128.0;
+                break;
+            case AV_SAMPLE_FMT_S16:
+                sum += reinterpret_cast<const int16_t*>(plane)[at] / 32768.0;
+                break;
+            case AV_SAMPLE_FMT_S32:
+                sum += reinterpret_cast<const int32_t*>(plane)[at] / 2147483648.0;
+                break;
+            case AV_SAMPLE_FMT_FLT:
+                sum += reinterpret_cast<const float*>(plane)[at];
+                break;
+            case AV_SAMPLE_FMT_DBL:
+                sum += reinterpret_cast<const double*>(plane)[at];
+                break;
+            default:
+                break;
+        }
+    }
+    return std::clamp(sum / channels, -1.0, 1.0);
+}
+
+}  // namespace
+
+std::vector<int16_t> decode_audio(std::span<const uint8_t> bytes, uint32_t from_ms, uint32_t to_ms,
+                                  uint32_t rate) {
+    if (to_ms <= from_ms || rate == 0) return {};
+    to_ms = std::min(to_ms, from_ms + kAudioMaxMs);
+    auto in = Input::open(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (!in) return {};
+    AVFormatContext* format = (*in)->format;
+    const size_t total = static_cast<size_t>(uint64_t{to_ms - from_ms} * rate / 1000);
+    std::vector<int16_t> out(total, 0);
+    const AVCodec* codec = nullptr;
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream < 0 || !codec) return out;
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> context(
+        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(),
+                                                          [](AVPacket* p) { av_packet_free(&p); });
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(),
+                                                       [](AVFrame* f) { av_frame_free(&f); });
+    if (!context || !packet || !frame) return out;
+    const AVStream* s = format->streams[stream];
+    avcodec_parameters_to_context(context.get(), s->codecpar);
+    context->thread_count = 1;
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) return out;
+    const double base = av_q2d(s->time_base);
+    const int64_t start = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
+    if (from_ms > 0)
+        av_seek_frame(format, stream, start + static_cast<int64_t>(from_ms / 1000.0 / base),
+                      AVSEEK_FLAG_BACKWARD);
+    const double from_s = from_ms / 1000.0, to_s = to_ms / 1000.0;
+    // Each output sample takes the nearest source sample of the frame that covers its time.
+    auto place = [&](const AVFrame* f) -> bool {
+        const int64_t pts = f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
+        if (pts == AV_NOPTS_VALUE || f->sample_rate <= 0 || f->nb_samples <= 0) return true;
+        const double begin = (pts - start) * base;
+        const double end = begin + static_cast<double>(f->nb_samples) / f->sample_rate;
+        if (begin >= to_s) return false;
+        const auto k0 = static_cast<int64_t>(std::ceil((begin - from_s) * rate));
+        const auto k1 = static_cast<int64_t>(std::ceil((end - from_s) * rate));
+        for (int64_t k = std::max<int64_t>(k0, 0); k < std::min<int64_t>(k1, static_cast<int64_t>(total));
+             ++k) {
+            const double t = from_s + static_cast<double>(k) / rate - begin;
+            const int i = std::clamp(static_cast<int>(t * f->sample_rate), 0, f->nb_samples - 1);
+            out[static_cast<size_t>(k)] = static_cast<int16_t>(mono_sample(f, i) * 32767);
+        }
+        return true;
+    };
+    bool more = true;
+    while (more && av_read_frame(format, packet.get()) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(context.get(), packet.get()) >= 0)
+            while (more && avcodec_receive_frame(context.get(), frame.get()) == 0) more = place(frame.get());
+        av_packet_unref(packet.get());
+    }
+    avcodec_send_packet(context.get(), nullptr);  // what the decoder still holds
+    while (more && avcodec_receive_frame(context.get(), frame.get()) == 0) more = place(frame.get());
+    return out;
 }
 
 // --- Decoding pictures on demand ---

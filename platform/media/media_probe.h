@@ -34,6 +34,11 @@ Result<MediaProbe, std::string> probe_media(std::span<const uint8_t> bytes);
 // The MPEG stream inside a RIFF "CDXA" file, or nothing when the bytes are not one.
 std::optional<std::vector<uint8_t>> unwrap_cdxa(std::span<const uint8_t> bytes);
 
+// A film's sound from `from_ms` to `to_ms` (at most half an hour of it), mono 16-bit at `rate`, for the
+// run's recording; silence where the film has none, empty when the file cannot be read.
+std::vector<int16_t> decode_audio(std::span<const uint8_t> bytes, uint32_t from_ms, uint32_t to_ms,
+                                  uint32_t rate);
+
 // A picture of a film: 24-bit RGB, rows top to bottom.
 struct VideoFrame {
     uint32_t width = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/machine.h"
@@ -52,8 +53,8 @@ class VideoDevice;
 // The devices by their windows, so that a window's paint finds its film.
 class VideoDevices {
   public:
-    explicit VideoDevices(MciSystem& mci, FileReader reader, std::shared_ptr<VideoWindows> windows)
-        : mci_(mci), reader_(std::move(reader)), windows_(std::move(windows)) {
+    VideoDevices(MciSystem& mci, SoundSystem& sound, std::shared_ptr<VideoWindows> windows)
+        : mci_(mci), sound_(sound), windows_(std::move(windows)) {
         windows_->machine_ = &mci.machine();
     }
     std::unique_ptr<MciDevice> open(const VideoType& type, const MciOpenRequest& r, MciError* error);
@@ -69,11 +70,11 @@ class VideoDevices {
             windows_->playing_.erase(hwnd);
     }
     MciSystem& mci() { return mci_; }
-    const FileReader& reader() const { return reader_; }
+    SoundSystem& sound() { return sound_; }
 
   private:
     MciSystem& mci_;
-    FileReader reader_;
+    SoundSystem& sound_;
     std::shared_ptr<VideoWindows> windows_;
     std::map<Hwnd, VideoDevice*> devices_;
 };
@@ -81,13 +82,16 @@ class VideoDevices {
 class VideoDevice final : public FileMediaDevice {
   public:
     VideoDevice(VideoDevices& owner, const VideoType& type, MciDeviceId id, std::string path,
-                std::unique_ptr<VideoDecoder> decoder, const MediaProbe& probe, Hwnd window)
+                std::vector<uint8_t> bytes, std::unique_ptr<VideoDecoder> decoder, const MediaProbe& probe,
+                Hwnd window)
         : FileMediaDevice(owner.mci(), id, probe.length_ms),
           owner_(owner),
           type_(type),
           path_(std::move(path)),
           decoder_(std::move(decoder)),
-          window_(window) {}
+          window_(window),
+          bytes_(std::move(bytes)),
+          has_sound_(probe.audio) {}
 
     Hwnd window() const { return window_; }
 
@@ -137,14 +141,23 @@ class VideoDevice final : public FileMediaDevice {
     }
 
   private:
-    void on_play(uint32_t) override {
+    void on_play(uint32_t from, uint32_t to) override {
         // A play shows the window, as the platform's players do.
         Windows& m = owner_.mci().machine().windows();
         if (!m.is_window_visible(window_)) m.show_window(window_, SW_SHOWNORMAL);
+        // With a recording, the film's sound of the play goes into it; a stop or pause cuts it short.
+        SoundRecorder* recorder = owner_.sound().recorder();
+        if (!recorder || !has_sound_) return;
+        auto pcm = decode_audio(bytes_, from, to, SoundRecorder::kRate);
+        if (!pcm.empty()) sounding_ = recorder->add_pcm(owner_.mci().machine().clock().now(), std::move(pcm));
     }
     void on_state_changed() override {
         owner_.set_playing(window_, playing());
         owner_.mci().machine().windows().invalidate_rect(window_, nullptr, false);
+        if (playing() || !sounding_) return;
+        if (SoundRecorder* recorder = owner_.sound().recorder())
+            recorder->cut(*sounding_, owner_.mci().machine().clock().now());
+        sounding_.reset();
     }
 
     MciError own_command(uint32_t command, uint32_t flags, void* params) override {
@@ -200,6 +213,9 @@ class VideoDevice final : public FileMediaDevice {
     std::unique_ptr<VideoDecoder> decoder_;
     Hwnd window_;
     std::vector<uint8_t> bits_;
+    std::vector<uint8_t> bytes_;  // the file, for its sound when the run is recorded
+    bool has_sound_ = false;
+    std::optional<size_t> sounding_;
 };
 
 std::unique_ptr<MciDevice> VideoDevices::open(const VideoType& type, const MciOpenRequest& r,
@@ -210,7 +226,7 @@ std::unique_ptr<MciDevice> VideoDevices::open(const VideoType& type, const MciOp
     }
     const std::string path =
         type.by_drive && is_drive(r.element) ? r.element + std::string(kCdiFilm) : r.element;
-    auto bytes = reader_ ? reader_(path) : std::nullopt;
+    auto bytes = sound_.reader() ? sound_.reader()(path) : std::nullopt;
     if (!bytes) {
         *error = MCIERR_FILE_NOT_FOUND;
         return nullptr;
@@ -219,7 +235,7 @@ std::unique_ptr<MciDevice> VideoDevices::open(const VideoType& type, const MciOp
     const bool playable = probe && probe->video &&
                           ((type.avi && probe->container == "avi") ||
                            (type.mpeg && (probe->container == "mpeg" || probe->container == "mpegvideo")));
-    auto decoder = playable ? VideoDecoder::open(std::move(*bytes)) : unexpected(std::string());
+    auto decoder = playable ? VideoDecoder::open(*bytes) : unexpected(std::string());
     if (!playable || !decoder) {
         *error = MCIERR_INVALID_FILE;
         return nullptr;
@@ -240,7 +256,8 @@ std::unique_ptr<MciDevice> VideoDevices::open(const VideoType& type, const MciOp
         *error = MCIERR_HARDWARE;
         return nullptr;
     }
-    auto device = std::make_unique<VideoDevice>(*this, type, r.id, path, std::move(*decoder), *probe, window);
+    auto device = std::make_unique<VideoDevice>(*this, type, r.id, path, std::move(*bytes),
+                                                std::move(*decoder), *probe, window);
     devices_[window] = device.get();
     return device;
 }
@@ -273,9 +290,9 @@ void VideoWindows::refresh() {
         if (w.is_window_visible(h)) w.invalidate_rect(h, nullptr, false);
 }
 
-std::shared_ptr<VideoWindows> install_video(MciSystem& mci, FileReader reader) {
+std::shared_ptr<VideoWindows> install_video(MciSystem& mci, SoundSystem& sound) {
     auto windows = std::make_shared<VideoWindows>();
-    auto devices = std::make_shared<VideoDevices>(mci, std::move(reader), windows);
+    auto devices = std::make_shared<VideoDevices>(mci, sound, windows);
     mci.machine().register_system_class(
         WindowClass{kVideoWindowClass, [devices](Hwnd h, uint32_t msg, Wparam wp, Lparam lp) {
                         return devices->window_proc(h, msg, wp, lp);

@@ -56,7 +56,8 @@ class VideoWindows {
     std::set<Hwnd> playing_;
 };
 
-// Registers the device types and the window class; films are read with `reader`.
-std::shared_ptr<VideoWindows> install_video(MciSystem& mci, FileReader reader);
+// Registers the device types and the window class; films are read through the sound system's reader, and
+// their sound goes into its recording when the run is recorded.
+std::shared_ptr<VideoWindows> install_video(MciSystem& mci, SoundSystem& sound);
 
 }  // namespace orvix

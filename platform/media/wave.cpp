@@ -110,10 +110,27 @@ void SoundRecorder::add(uint64_t at_ms, const WaveInfo& info, std::span<const ui
     }
 }
 
+size_t SoundRecorder::add_pcm(uint64_t at_ms, std::vector<int16_t> samples) {
+    segments_.push_back({static_cast<size_t>(at_ms * kRate / 1000), std::move(samples)});
+    return segments_.size() - 1;
+}
+
+void SoundRecorder::cut(size_t id, uint64_t at_ms) {
+    if (id >= segments_.size()) return;
+    Segment& s = segments_[id];
+    const auto end = static_cast<size_t>(at_ms * kRate / 1000);
+    if (end < s.first + s.samples.size()) s.samples.resize(end > s.first ? end - s.first : 0);
+}
+
 std::vector<uint8_t> SoundRecorder::finish() const {
+    std::vector<int32_t> mix = mix_;
+    for (const Segment& s : segments_) {
+        if (mix.size() < s.first + s.samples.size()) mix.resize(s.first + s.samples.size(), 0);
+        for (size_t i = 0; i < s.samples.size(); ++i) mix[s.first + i] += s.samples[i];
+    }
     std::vector<uint8_t> pcm;
-    pcm.reserve(mix_.size() * 2);
-    for (int32_t s : mix_) {
+    pcm.reserve(mix.size() * 2);
+    for (int32_t s : mix) {
         const auto clamped = static_cast<int16_t>(std::clamp(s, -32768, 32767));
         pcm.push_back(static_cast<uint8_t>(clamped));
         pcm.push_back(static_cast<uint8_t>(static_cast<uint16_t>(clamped) >> 8));
@@ -160,7 +177,7 @@ class WaveAudioDevice final : public FileMediaDevice {
           path_(std::move(path)) {}
 
   private:
-    void on_play(uint32_t) override { sound_.start_play(path_); }
+    void on_play(uint32_t, uint32_t) override { sound_.start_play(path_); }
 
     SoundSystem& sound_;
     std::string path_;

@@ -56,10 +56,19 @@ class SoundRecorder {
   public:
     static constexpr uint32_t kRate = 22050;
     void add(uint64_t at_ms, const WaveInfo& info, std::span<const uint8_t> file);
+    // Sound already mono at kRate (rendered music, a film's sound track); its number, for cutting it short.
+    size_t add_pcm(uint64_t at_ms, std::vector<int16_t> samples);
+    // Sound number `id` stops at `at_ms` (its play was stopped or paused before its end).
+    void cut(size_t id, uint64_t at_ms);
     std::vector<uint8_t> finish() const;
 
   private:
+    struct Segment {
+        size_t first;  // sample index of its start
+        std::vector<int16_t> samples;
+    };
     std::vector<int32_t> mix_;
+    std::vector<Segment> segments_;
 };
 
 class SoundSystem final : public Sound {
@@ -71,6 +80,9 @@ class SoundSystem final : public Sound {
     // pass.
     std::optional<WaveInfo> start_play(std::string_view path);
     void record_into(std::shared_ptr<SoundRecorder> recorder) { recorder_ = std::move(recorder); }
+    // The recording of the run, or null when nothing is recorded.
+    SoundRecorder* recorder() const { return recorder_.get(); }
+    Machine& machine() const { return machine_; }
     const FileReader& reader() const { return reader_; }
 
   private:

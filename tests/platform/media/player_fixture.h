@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +27,7 @@ struct PlayerFixture : ::testing::Test {
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<Notice> notices;
     Hwnd window = 0;  // the player's window: the callback of its notifying commands
+    Media media;
 
     void SetUp() override {
         MediaConfig config;
@@ -33,7 +36,7 @@ struct PlayerFixture : ::testing::Test {
             if (it == files.end()) return std::nullopt;
             return it->second;
         };
-        install_media(m, config);
+        media = install_media(m, config);
     }
 
     // Runs `body` in the player once its window exists, then its message loop, for `ms` of virtual time.
@@ -69,5 +72,19 @@ struct PlayerFixture : ::testing::Test {
         return e ? 0xFFFFFFFF : static_cast<uint32_t>(s.dwReturn);
     }
 };
+
+// The loudest sample of a recording between two times, to tell sound from silence.
+inline int loudest(const std::vector<uint8_t>& wave, uint32_t from_ms, uint32_t to_ms) {
+    const auto info = parse_wave(wave);
+    if (!info) return -1;
+    int peak = 0;
+    for (size_t i = size_t{from_ms} * info->sample_rate / 1000; i < size_t{to_ms} * info->sample_rate / 1000;
+         ++i) {
+        const size_t at = info->data_offset + 2 * i;
+        if (at + 1 >= wave.size()) break;
+        peak = std::max(peak, std::abs(static_cast<int16_t>(wave[at] | wave[at + 1] << 8)));
+    }
+    return peak;
+}
 
 }  // namespace orvix::test

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "platform/core/machine.h"
 #include "platform/media/file_device.h"
 #include "platform/media/media.h"
 #include "platform/media/midi_file.h"
+#include "platform/media/midi_render.h"
 #include "player_fixture.h"
 
 namespace orvix {
@@ -93,6 +95,37 @@ TEST_F(FileDeviceFixture, PlayPauseResumeSeekAndTheEndInVirtualTime) {
         EXPECT_EQ(notices[1].flag, MCI_NOTIFY_SUCCESSFUL);
         EXPECT_EQ(notices[1].at - start, c.length + 1000);
     }
+}
+
+TEST(MidiRender, TheSameMusicSoundsTheSameAndNeedsItsFont) {
+    if (!std::ifstream(kGeneralMidiFont)) GTEST_SKIP() << "no General MIDI sound font installed";
+    const auto music = parse_midi(song());
+    ASSERT_TRUE(music);
+    const auto whole = render_midi(*music, 0, 1500, 22050);
+    ASSERT_EQ(whole.size(), 1500u * 22050 / 1000);
+    EXPECT_GT(*std::max_element(whole.begin(), whole.end()), 1000);
+    EXPECT_EQ(render_midi(*music, 0, 1500, 22050), whole);
+    EXPECT_EQ(render_midi(*music, 750, 1500, 22050).size(), 750u * 22050 / 1000);
+    EXPECT_TRUE(render_midi(*music, 0, 1500, 22050, "/nowhere/none.sf2").empty());
+    EXPECT_TRUE(render_midi(*music, 900, 900, 22050).empty());
+}
+
+TEST_F(FileDeviceFixture, ARecordedPlaySoundsUntilItStops) {
+    if (!std::ifstream(kGeneralMidiFont)) GTEST_SKIP() << "no General MIDI sound font installed";
+    auto recorder = std::make_shared<SoundRecorder>();
+    media.sound->record_into(recorder);
+    run(
+        [&] {
+            MciDeviceId id = 0;
+            open("sequencer", "C:\\MUSIC\\SONG.MID", &id);
+            command(id, MCI_PLAY);
+            test::pump_for(600);
+            command(id, MCI_STOP);
+        },
+        2000);
+    const auto wave = recorder->finish();
+    EXPECT_GT(test::loudest(wave, 50, 550), 1000);  // the note sounds while it plays
+    EXPECT_LT(test::loudest(wave, 650, 1500), 50);  // and not after the stop
 }
 
 TEST_F(FileDeviceFixture, FilesThatCannotBePlayedDoNotOpen) {

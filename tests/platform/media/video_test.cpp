@@ -150,5 +150,23 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
     EXPECT_EQ(notices[0].flag, MCI_NOTIFY_SUCCESSFUL);
 }
 
+TEST_F(VideoFixture, ARecordedFilmGivesItsSoundUntilItStops) {
+    auto recorder = std::make_shared<SoundRecorder>();
+    media.sound->record_into(recorder);
+    run(
+        [&] {
+            MciDeviceId id = 0;
+            open("mpegvideo", "C:\\FILMS\\CLIP.MPG", &id);
+            MciPlayParms play;
+            sys().mci().send_command(id, MCI_PLAY, 0, &play);
+            test::pump_for(1000);
+            sys().mci().send_command(id, MCI_STOP, 0, nullptr);
+        },
+        2500);
+    const auto wave = recorder->finish();
+    EXPECT_GT(test::loudest(wave, 100, 900), 1000);  // the film's tone
+    EXPECT_LT(test::loudest(wave, 1100, 2000), 50);  // nothing after the stop
+}
+
 }  // namespace
 }  // namespace orvix

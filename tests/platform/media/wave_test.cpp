@@ -162,7 +162,9 @@ TEST_F(WaveFixture, MediaPlayersCommandsAreTranscribedOthersAreNot) {
         open.lpstrElementName = "C:\\ORVIX\\WAVE\\TRAYIN.WAV";
         mci.send_command(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_WAIT, &open);
         MciPlayParms play;
-        mci.send_command(open.wDeviceID, MCI_PLAY, MCI_WAIT, &play);
+        play.dwFrom = 200;
+        play.dwTo = 600;
+        mci.send_command(open.wDeviceID, MCI_PLAY, MCI_FROM | MCI_TO | MCI_WAIT, &play);
         mci.send_command(open.wDeviceID, MCI_CLOSE, MCI_WAIT, nullptr);
         mci.send_command(open.wDeviceID, MCI_STOP, 0, nullptr);  // closed already
         return 0;
@@ -176,8 +178,10 @@ TEST_F(WaveFixture, MediaPlayersCommandsAreTranscribedOthersAreNot) {
     std::vector<std::string> records;
     for (const auto& line : m.transcript().lines())
         if (line.find(" mci ") != std::string::npos) records.push_back(line);
-    EXPECT_EQ(records, (std::vector<std::string>{"1000 mci waveaudio open 0", "1700 mci waveaudio play 0",
-                                                 "1700 mci waveaudio close 0", "1700 mci - stop 257"}));
+    EXPECT_EQ(records, (std::vector<std::string>{
+                           "1000 mci waveaudio open 0 element=\"C:\\\\ORVIX\\\\WAVE\\\\TRAYIN.WAV\"",
+                           "1400 mci waveaudio play 0 from=200 to=600", "1400 mci waveaudio close 0",
+                           "1400 mci - stop 257"}));
 }
 
 }  // namespace
