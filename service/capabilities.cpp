@@ -32,6 +32,10 @@ void make_drive_current(char letter) {
     s.state.drive = static_cast<uint16_t>(letter - 'A');
     s.currentDrive[0] = letter;
     activate_current_drive();
+    // Activation turns the other drives' reporting off and this one's code page on, but this drive was
+    // programmed with reporting off while another was current: without programming it on (once is enough
+    // for a drive that answers its key page), the remote would go silent after the switch.
+    if (has_current_drive()) program_drive(current_entry(), true, s.state.specialMode != 0, 1);
     if (read_key_page(current_entry()) == DRV_OK) update_special_mode_from_key_page();
     classify_disc();
     update_medium_state();
