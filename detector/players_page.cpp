@@ -199,7 +199,8 @@ intptr_t player_dialog_proc(Hwnd dialog, uint32_t message, Wparam wparam, Lparam
             }
             return 1;
         case IDOK:
-            g_dialog->name = d.get_dlg_item_text(dialog, kNameEdit).substr(0, kMaxName);
+            // The edit keeps typing to 24 characters; a longer stored name is not cut by an edit.
+            g_dialog->name = d.get_dlg_item_text(dialog, kNameEdit);
             g_dialog->command = d.get_dlg_item_text(dialog, kCommandEdit);
             // The OK button is grey without a command, but Enter still reaches here.
             if (g_dialog->command.empty()) return 1;
