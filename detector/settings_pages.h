@@ -49,5 +49,8 @@ uint32_t set_cap(uint16_t capability, uintptr_t value, void* data = nullptr);
 intptr_t general_page(Hwnd page, uint32_t message, Wparam wparam, Lparam lparam);
 intptr_t voice_page(Hwnd page, uint32_t message, Wparam wparam, Lparam lparam);
 intptr_t remote_page(Hwnd page, uint32_t message, Wparam wparam, Lparam lparam);
+// Pages 1 (autoplay options) and 2 (players per disc kind).
+intptr_t options_page(Hwnd page, uint32_t message, Wparam wparam, Lparam lparam);
+intptr_t players_page(Hwnd page, uint32_t message, Wparam wparam, Lparam lparam);
 
 }  // namespace orvix::detector

@@ -23,7 +23,7 @@ struct PageEntry {
     bool has_help;
 };
 constexpr PageEntry kPages[kPageCount] = {
-    {general_page, true}, {plain_page, false}, {plain_page, false}, {plain_page, false},
+    {general_page, true}, {options_page, true}, {players_page, true}, {plain_page, false},
     {voice_page, true},   {plain_page, false}, {remote_page, true},
 };
 

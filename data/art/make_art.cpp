@@ -6,6 +6,7 @@
 #include "data/art/detector_art.h"
 #include "data/art/image_files.h"
 #include "data/art/launcher_art.h"
+#include "data/art/players_art.h"
 #include "data/art/settings_art.h"
 #include "data/art/test_art.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     const Image icon32 = detector_icon(32), icon16 = detector_icon(16);
     const Image play32 = play_icon(32), play16 = play_icon(16);
     const Image stop32 = stop_icon(32), stop16 = stop_icon(16);
+    const Image browse32 = browse_icon(32), browse16 = browse_icon(16);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
         {"det_voices.bmp", bmp_8bit(voice_list_images())},
         {"det_play.ico", ico_file({{&play32, 8}, {&play16, 4}})},
         {"det_stop.ico", ico_file({{&stop32, 8}, {&stop16, 4}})},
+        {"det_tree_kind.bmp", bmp_8bit(player_tree_image(TreeImage::DiscKind))},
+        {"det_tree_player.bmp", bmp_8bit(player_tree_image(TreeImage::Player))},
+        {"det_tree_default.bmp", bmp_8bit(player_tree_image(TreeImage::DefaultPlayer))},
+        {"det_tree_root.bmp", bmp_8bit(player_tree_image(TreeImage::Root))},
+        {"det_browse.ico", ico_file({{&browse32, 8}, {&browse16, 4}})},
     };
     for (const auto& f : files) {
         if (!write_file(dir + "/" + f.name, f.bytes)) {

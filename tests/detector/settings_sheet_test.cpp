@@ -264,5 +264,19 @@ TEST(SettingsRules, IdleTimerAndSpeedRules) {
     for (const auto& s : speeds) EXPECT_EQ(parse_mouse_speed(s.text), s.speed) << s.text;
 }
 
+// The autoplay page has the service save its settings when OK writes the options, and not on Cancel.
+TEST(SettingsSheet, TheAutoplayPageHasTheServiceSaveOnOkOnly) {
+    for (const char* button : {"OK", "Cancel"}) {
+        fake() = FakeService{};
+        const HostRun run = run_host(
+            "select \"Orvix Detector Settings\" #12320 Autoplay\n"
+            "press \"Orvix Detector Settings\" #1023\n"
+            "press \"Orvix Detector Settings\" " +
+            std::string(button) + "\nwait 500\nexpect exit\n");
+        EXPECT_EQ(run.status, 0) << run.err << run.out;
+        EXPECT_EQ(sets_of(rclk::CAP_SETTINGS).size(), std::string(button) == "OK" ? 1u : 0u) << button;
+    }
+}
+
 }  // namespace
 }  // namespace orvix::detector
