@@ -25,7 +25,6 @@ struct DeckSettings {
     int continuous_play = 1;  // 0 or 1
     Rect video_rect{0, 0, 200, 200};
     Rect panel_rect{0, 0, kPanelWidth, kPanelHeight};
-    bool operator==(const DeckSettings&) const = default;
 };
 
 // Reads the settings; desktop_width and desktop_height are the desktop's client size. 1 when the key exists
