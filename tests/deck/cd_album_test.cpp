@@ -150,5 +150,21 @@ TEST_F(CdAlbumTest, AHugeSectionIsBoundedAndStaysOnTheDisc) {
     EXPECT_EQ(r.titles.size(), 2u);
 }
 
+// The fuzz target reads albums from an IniDocument; it must answer exactly as the profile calls do.
+TEST_F(CdAlbumTest, DocumentSectionsAnswerLikeTheProfileCalls) {
+    const char* values[] = {"12", " 7 ", "-3", "+5", "4x", "x4", "", "4294967296", "\"9\""};
+    std::string text = "[FF]\r\n";
+    for (size_t i = 0; i < std::size(values); ++i) text += "k" + std::to_string(i) + "=" + values[i] + "\r\n";
+    write_cdplayer_ini(text);
+    IniSection file(*ini_, kCdPlayerIni, "FF");
+    IniDocument doc = IniDocument::parse(text);
+    DocumentSection memory(doc, "ff");
+    for (size_t i = 0; i <= std::size(values); ++i) {  // one past the end: a missing key
+        std::string key = "k" + std::to_string(i);
+        EXPECT_EQ(memory.number(key, 77), file.number(key, 77)) << key;
+        EXPECT_EQ(memory.text(key, "none"), file.text(key, "none")) << key;
+    }
+}
+
 }  // namespace
 }  // namespace orvix::deck
