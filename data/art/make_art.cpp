@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/art/detector_art.h"
+#include "data/art/entry_art.h"
 #include "data/art/image_files.h"
 #include "data/art/launcher_art.h"
 #include "data/art/settings_art.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     const Image icon32 = detector_icon(32), icon16 = detector_icon(16);
     const Image play32 = play_icon(32), play16 = play_icon(16);
     const Image stop32 = stop_icon(32), stop16 = stop_icon(16);
+    const Image browse32 = browse_icon(32), browse16 = browse_icon(16);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
         {"det_voices.bmp", bmp_8bit(voice_list_images())},
         {"det_play.ico", ico_file({{&play32, 8}, {&play16, 4}})},
         {"det_stop.ico", ico_file({{&stop32, 8}, {&stop16, 4}})},
+        {"det_launch_entry.bmp", bmp_8bit(launch_entry_image())},
+        {"det_browse.ico", ico_file({{&browse32, 8}, {&browse16, 4}})},
     };
     for (const auto& f : files) {
         if (!write_file(dir + "/" + f.name, f.bytes)) {
