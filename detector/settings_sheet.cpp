@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "detector/detector_state.h"
+#include "detector/entry_pages.h"
 #include "detector/settings_pages.h"
 #include "platform/commctl/property_sheet.h"
 #include "platform/dialogs/dialog_codes.h"
@@ -23,8 +24,8 @@ struct PageEntry {
     bool has_help;
 };
 constexpr PageEntry kPages[kPageCount] = {
-    {general_page, true}, {options_page, true}, {players_page, true}, {plain_page, false},
-    {voice_page, true},   {plain_page, false}, {remote_page, true},
+    {general_page, true}, {options_page, true}, {players_page, true}, {launcher_page, true},
+    {voice_page, true},   {browser_page, true}, {remote_page, true},
 };
 
 void open_settings_sheet() {
