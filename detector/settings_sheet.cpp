@@ -14,11 +14,6 @@ namespace orvix::detector {
 
 namespace {
 
-// Pages built elsewhere show their template's line of text until then; they offer no help yet.
-intptr_t plain_page(Hwnd, uint32_t, Wparam, Lparam) {
-    return 0;
-}
-
 struct PageEntry {
     intptr_t (*proc)(Hwnd, uint32_t, Wparam, Lparam);
     bool has_help;

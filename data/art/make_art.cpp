@@ -4,7 +4,6 @@
 #include <string>
 
 #include "data/art/detector_art.h"
-#include "data/art/entry_art.h"
 #include "data/art/image_files.h"
 #include "data/art/launcher_art.h"
 #include "data/art/players_art.h"
@@ -46,7 +45,6 @@ int main(int argc, char** argv) {
         {"det_tree_player.bmp", bmp_8bit(player_tree_image(TreeImage::Player))},
         {"det_tree_default.bmp", bmp_8bit(player_tree_image(TreeImage::DefaultPlayer))},
         {"det_tree_root.bmp", bmp_8bit(player_tree_image(TreeImage::Root))},
-        {"det_launch_entry.bmp", bmp_8bit(launch_entry_image())},
         {"det_browse.ico", ico_file({{&browse32, 8}, {&browse16, 4}})},
     };
     for (const auto& f : files) {
