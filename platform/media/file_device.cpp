@@ -2,6 +2,17 @@
 
 namespace orvix {
 
+std::optional<std::vector<uint8_t>> read_element(const std::string& path, const FileReader& reader,
+                                                 MciError* error) {
+    if (path.empty()) {
+        *error = MCIERR_FILENAME_REQUIRED;
+        return std::nullopt;
+    }
+    auto bytes = reader ? reader(path) : std::nullopt;
+    if (!bytes) *error = MCIERR_FILE_NOT_FOUND;
+    return bytes;
+}
+
 FileMediaDevice::FileMediaDevice(MciSystem& mci, MciDeviceId id, uint32_t length_ms)
     : mci_(mci), id_(id), length_(length_ms), timeline_(mci, [this] { on_state_changed(); }) {}
 

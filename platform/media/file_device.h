@@ -8,14 +8,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/media/mci.h"
 #include "platform/media/timeline.h"
+#include "platform/media/wave.h"
 
 namespace orvix {
 
 inline constexpr uint32_t MCI_RESUME = 0x0855;
+
+// The file a device is opened on: MCIERR_FILENAME_REQUIRED without an element, MCIERR_FILE_NOT_FOUND when it
+// cannot be read.
+std::optional<std::vector<uint8_t>> read_element(const std::string& path, const FileReader& reader,
+                                                 MciError* error);
 
 class FileMediaDevice : public MciDevice {
   public:

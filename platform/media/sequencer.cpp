@@ -42,15 +42,8 @@ void install_sequencer(MciSystem& mci, SoundSystem& sound) {
     mci.add_device_type(
         MCI_DEVTYPE_SEQUENCER, {"sequencer"},
         [&mci, &sound](const MciOpenRequest& r, MciError* error) -> std::unique_ptr<MciDevice> {
-            if (r.element.empty()) {
-                *error = MCIERR_FILENAME_REQUIRED;
-                return nullptr;
-            }
-            auto bytes = sound.reader() ? sound.reader()(r.element) : std::nullopt;
-            if (!bytes) {
-                *error = MCIERR_FILE_NOT_FOUND;
-                return nullptr;
-            }
+            auto bytes = read_element(r.element, sound.reader(), error);
+            if (!bytes) return nullptr;
             auto music = parse_midi(*bytes);
             if (!music) {
                 *error = MCIERR_INVALID_FILE;

@@ -220,17 +220,11 @@ class VideoDevice final : public FileMediaDevice {
 
 std::unique_ptr<MciDevice> VideoDevices::open(const VideoType& type, const MciOpenRequest& r,
                                               MciError* error) {
-    if (r.element.empty()) {
-        *error = MCIERR_FILENAME_REQUIRED;
-        return nullptr;
-    }
+    // A CD-i disc is opened by its drive: the film on it plays.
     const std::string path =
         type.by_drive && is_drive(r.element) ? r.element + std::string(kCdiFilm) : r.element;
-    auto bytes = sound_.reader() ? sound_.reader()(path) : std::nullopt;
-    if (!bytes) {
-        *error = MCIERR_FILE_NOT_FOUND;
-        return nullptr;
-    }
+    auto bytes = read_element(path, sound_.reader(), error);
+    if (!bytes) return nullptr;
     const auto probe = probe_media(*bytes);
     const bool playable = probe && probe->video &&
                           ((type.avi && probe->container == "avi") ||
