@@ -56,8 +56,9 @@ class Dde {
     // XTYP_REQUEST returns a data handle of the client's (to free); XTYP_POKE and XTYP_EXECUTE return nonzero
     // when the server acknowledged. `result` gets the server's DDE_ flags. size 0xFFFFFFFF means `data` is a
     // data handle. A server that has not answered within timeout_ms of virtual time fails the transaction.
-    virtual Hddedata client_transaction(const void* data, uint32_t size, Hconv conv, Hsz item, uint32_t format,
-                                        uint32_t type, uint32_t timeout_ms, uint32_t* result) = 0;
+    virtual Hddedata client_transaction(const void* data, uint32_t size, Hconv conv, Hsz item,
+                                        uint32_t format, uint32_t type, uint32_t timeout_ms,
+                                        uint32_t* result) = 0;
 
     // A data handle of size + offset bytes holding `size` bytes of data (zeros when null) at `offset`.
     virtual Hddedata create_data_handle(uint32_t inst, const void* data, uint32_t size, uint32_t offset,

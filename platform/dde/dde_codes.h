@@ -1,6 +1,6 @@
 // The management library's numbers: transaction types and their classes, the filter flags an instance
-// passes at initialisation, name-service commands, acknowledgement flags and the DMLERR_ error codes. They are
-// the platform's own values, so programs pass them as they always did.
+// passes at initialisation, name-service commands, acknowledgement flags and the DMLERR_ error codes. They
+// are the platform's own values, so programs pass them as they always did.
 #pragma once
 
 #include <cstdint>

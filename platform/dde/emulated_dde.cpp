@@ -88,9 +88,12 @@ void EmulatedDde::drop(uint32_t inst) {
     for (const auto& [hsz, count] : it->second.strings)
         for (int i = 0; i < count; ++i) release(hsz);
     for (auto d = data_.begin(); d != data_.end();) {
-        if (d->second.owner == inst && d->second.accessed == 0) {
+        if (d->second.owner != inst) {
+            ++d;
+        } else if (d->second.accessed == 0) {
             d = data_.erase(d);
         } else {
+            d->second.freed = true;  // goes with its last unaccess
             ++d;
         }
     }
@@ -283,19 +286,21 @@ bool EmulatedDde::disconnect(Hconv conv) {
     return true;
 }
 
-void EmulatedDde::record(uint32_t client, const Conversation& conv, std::string_view verb, std::string_view item,
-                         std::string_view outcome) {
+void EmulatedDde::record(uint32_t client, const Conversation& conv, std::string_view verb,
+                         std::string_view item, std::string_view outcome) {
     std::string program = "system";
     const Pid pid = instances_.count(client) ? instances_[client].pid : 0;
     for (const auto& p : machine_.processes().snapshot())
         if (p.pid == pid) program = p.name;
-    machine_.record("dde", program + " " + std::string(verb) + " " + Transcript::quote(text_of(conv.service)) +
-                               " " + Transcript::quote(text_of(conv.topic)) + " " + Transcript::quote(item) +
-                               " " + std::string(outcome));
+    machine_.record("dde", program + " " + std::string(verb) + " " +
+                               Transcript::quote(text_of(conv.service)) + " " +
+                               Transcript::quote(text_of(conv.topic)) + " " + Transcript::quote(item) + " " +
+                               std::string(outcome));
 }
 
-Hddedata EmulatedDde::client_transaction(const void* data, uint32_t size, Hconv conv, Hsz item, uint32_t format,
-                                         uint32_t type, uint32_t timeout_ms, uint32_t* result) {
+Hddedata EmulatedDde::client_transaction(const void* data, uint32_t size, Hconv conv, Hsz item,
+                                         uint32_t format, uint32_t type, uint32_t timeout_ms,
+                                         uint32_t* result) {
     if (result) *result = 0;
     prune();
     auto it = conversations_.find(conv);

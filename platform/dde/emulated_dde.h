@@ -60,8 +60,8 @@ class EmulatedDde final : public Dde {
         Hwnd hwnd = 0;
         uint32_t last_error = DMLERR_NO_ERROR;
         std::vector<Hsz> services;
-        bool filter = true;              // hears connects only for its own services
-        std::map<Hsz, int> strings;      // the handles it created, with their counts
+        bool filter = true;          // hears connects only for its own services
+        std::map<Hsz, int> strings;  // the handles it created, with their counts
     };
     struct String {
         std::string text;
