@@ -73,6 +73,17 @@ TEST(DdeConversation, RequestPokeAndExecuteRunOnTheServersThread) {
             }
             if (item) dde.free_string_handle(inst, item);
         }
+        // Data passed as a handle: the system takes a handle the client does not keep, and copies one it
+        // does.
+        const Hsz volume = dde.create_string_handle(inst, "Volume", CP_WINANSI);
+        for (const uint32_t command : {0u, HDATA_APPOWNED}) {
+            const Hddedata given = dde.create_data_handle(inst, "9", 2, 0, volume, CF_TEXT, command);
+            EXPECT_NE(dde.client_transaction(reinterpret_cast<const void*>(given), 0xFFFFFFFF, conv, volume,
+                                             CF_TEXT, XTYP_POKE, 1000, nullptr),
+                      0u);
+            EXPECT_EQ(dde.get_data(given, nullptr, 0, 0), command == HDATA_APPOWNED ? 2u : 0u);
+        }
+        dde.free_string_handle(inst, volume);
         disconnected = dde.disconnect(conv);
         // A conversation that has ended carries nothing.
         EXPECT_EQ(dde.client_transaction(nullptr, 0, conv, 0, CF_TEXT, XTYP_REQUEST, 1000, nullptr), 0u);
@@ -82,7 +93,8 @@ TEST(DdeConversation, RequestPokeAndExecuteRunOnTheServersThread) {
     EXPECT_TRUE(disconnected);
     EXPECT_EQ(pc.server.log,
               (std::vector<std::string>{"connect STATUS", "confirm STATUS", "request Now", "request Unknown",
-                                        "poke Volume=7", "poke Refuse=1", "execute [play]", "disconnect"}));
+                                        "poke Volume=7", "poke Refuse=1", "execute [play]", "poke Volume=9",
+                                        "poke Volume=9", "disconnect"}));
     for (uint32_t t : pc.server.callback_threads) EXPECT_EQ(t, pc.server.thread);
     EXPECT_EQ(pc.records("dde"), (std::vector<std::string>{
                                      R"(dde client request "ORVIXSRV" "STATUS" "Now" "playing")",
@@ -90,6 +102,8 @@ TEST(DdeConversation, RequestPokeAndExecuteRunOnTheServersThread) {
                                      R"(dde client poke "ORVIXSRV" "STATUS" "Volume" ack)",
                                      R"(dde client poke "ORVIXSRV" "STATUS" "Refuse" nack)",
                                      R"(dde client execute "ORVIXSRV" "STATUS" "[play]" ack)",
+                                     R"(dde client poke "ORVIXSRV" "STATUS" "Volume" ack)",
+                                     R"(dde client poke "ORVIXSRV" "STATUS" "Volume" ack)",
                                  }));
     EXPECT_EQ(pc.dde().conversation_count(), 0u);
 }
@@ -216,6 +230,36 @@ TEST(DdeConversation, FilterFlagsFailTransactionsBeforeTheCallback) {
     });
     EXPECT_EQ(answers, (std::vector<Hddedata>{0, 1}));
     EXPECT_EQ(pc.server.log, (std::vector<std::string>{"connect Status", "poke Volume=3"}));
+}
+
+// The server ends its instance: the client hears the disconnect while it pumps, and the conversation is gone.
+TEST(DdeConversation, AServerThatUninitialisesEndsItsConversations) {
+    DdePc pc;
+    pc.server.pump_ms = 500;
+    pc.server.uninitialize_then = true;
+    std::vector<uint32_t> heard;
+    pc.run([&] {
+        Dde& dde = sys().dde();
+        uint32_t inst = 0;
+        ASSERT_EQ(
+            dde.initialize(
+                &inst,
+                [&](uint32_t type, uint32_t, Hconv, Hsz, Hsz, Hddedata, uintptr_t, uintptr_t) -> Hddedata {
+                    heard.push_back(type);
+                    return 0;
+                },
+                APPCMD_CLIENTONLY),
+            DMLERR_NO_ERROR);
+        const Hconv conv = connect_to(inst, "ORVIXSRV", "Status");
+        ASSERT_NE(conv, 0u);
+        test::pump(1000);
+        EXPECT_EQ(dde.client_transaction(nullptr, 0, conv, 0, CF_TEXT, XTYP_REQUEST, 1000, nullptr), 0u);
+        EXPECT_EQ(dde.get_last_error(inst), DMLERR_NO_CONV_ESTABLISHED);
+        EXPECT_FALSE(dde.disconnect(conv));
+        EXPECT_EQ(connect_to(inst, "ORVIXSRV", "Status"), 0u);
+    });
+    EXPECT_EQ(heard, (std::vector<uint32_t>{XTYP_DISCONNECT}));
+    EXPECT_EQ(pc.dde().conversation_count(), 0u);
 }
 
 TEST(DdeConversation, AnEndedProcessLeavesNoInstanceOrConversation) {

@@ -65,6 +65,9 @@ ProgramMain DdeServer::main() {
         EXPECT_NE(dde.name_service(inst, service, 0, DNS_REGISTER), 0u);
         if (after_register) after_register(inst);
         pump(pump_ms);
+        if (uninitialize_then) {
+            EXPECT_TRUE(dde.uninitialize(inst));
+        }
         sys().time().sleep(sleep_ms);
         pump(pump_ms);
         return 0;

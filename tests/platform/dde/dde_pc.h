@@ -16,9 +16,10 @@ namespace orvix::test {
 
 struct DdeServer {
     uint32_t flags = 0;
-    uint32_t register_after_ms = 0;                     // pumps this long before registering its service
-    uint32_t pump_ms = 20000;                           // then pumps this long
-    uint32_t sleep_ms = 0;                              // then sleeps without pumping, then pumps again
+    uint32_t register_after_ms = 0;  // pumps this long before registering its service
+    uint32_t pump_ms = 20000;        // then pumps this long
+    uint32_t sleep_ms = 0;           // then sleeps without pumping, then pumps again
+    bool uninitialize_then = false;  // ends its instance after the first pump, and pumps on without it
     std::function<void(uint32_t inst)> after_register;  // runs on the server's thread once it has registered
 
     uint32_t inst = 0;
