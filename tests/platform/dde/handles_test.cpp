@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/storage/file_system.h"
 #include "tests/platform/dde/dde_pc.h"
+#include "tools/orvix/pc.h"
 
 namespace orvix {
 namespace {
@@ -108,6 +110,48 @@ TEST(DdeInstances, AnInstanceServesOnlyItsOwnThread) {
         EXPECT_EQ(dde.get_last_error(inst), DMLERR_INVALIDPARAMETER);
     });
     EXPECT_EQ(pc.dde().instance_count(), 1u);
+}
+
+}  // namespace
+}  // namespace orvix
+
+namespace orvix {
+namespace {
+
+// The booted PC offers DDE to its programs: two of them hold a conversation through sys().dde().
+TEST(DdeInstalled, ABootedPcCarriesAConversation) {
+    auto booted = Pc::boot(PcConfig{});
+    ASSERT_TRUE(booted) << booted.error();
+    Machine& m = (*booted)->machine();
+    test::DdeServer server;
+    m.add_program(Program{"SERVER.EXE", "server", "C:\\TEST", {}, server.main()});
+    std::string reply;
+    m.add_program(Program{"CLIENT.EXE", "client", "C:\\TEST", {}, [&](const StartInfo&) {
+                              sys().time().sleep(10);
+                              const uint32_t inst = instance();
+                              Dde& dde = sys().dde();
+                              const Hsz service = dde.create_string_handle(inst, "ORVIXSRV", CP_WINANSI);
+                              const Hsz topic = dde.create_string_handle(inst, "System", CP_WINANSI);
+                              const Hsz item = dde.create_string_handle(inst, "Now", CP_WINANSI);
+                              const Hconv conv = dde.connect(inst, service, topic);
+                              const Hddedata data = dde.client_transaction(nullptr, 0, conv, item, CF_TEXT,
+                                                                           XTYP_REQUEST, 1000, nullptr);
+                              reply = dde_data_text(dde, data);
+                              return 0;
+                          }});
+    // The booted PC starts only programs whose files exist.
+    ASSERT_TRUE(m.run_task(
+        "install",
+        [] {
+            sys().files().create_directory("C:\\TEST", "C:\\");
+            for (const char* exe : {"C:\\TEST\\SERVER.EXE", "C:\\TEST\\CLIENT.EXE"})
+                write_file(sys().files(), exe, "C:\\", "x");
+        },
+        10));
+    ASSERT_TRUE(m.shell_execute("C:\\TEST\\SERVER.EXE"));
+    ASSERT_TRUE(m.shell_execute("C:\\TEST\\CLIENT.EXE"));
+    m.run_for(1000);
+    EXPECT_EQ(reply, "playing");
 }
 
 }  // namespace
