@@ -91,6 +91,9 @@ Resources& Machine::resources() {
 Gdi& Machine::gdi() {
     return device(devices_.gdi);
 }
+Dde& Machine::dde() {
+    return device(devices_.dde);
+}
 
 void Machine::add_program(Program program) {
     std::string key = to_lower(program.exe_name);

@@ -214,6 +214,7 @@ class Machine final : public System,
     }
     Resources& resources() override;
     Gdi& gdi() override;
+    Dde& dde() override;
     void observe(std::string_view kind, std::string_view fields) override { record(kind, fields); }
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
@@ -229,6 +230,7 @@ class Machine final : public System,
         Shell* shell = nullptr;
         Resources* resources = nullptr;
         Gdi* gdi = nullptr;
+        Dde* dde = nullptr;                // platform/dde
         DialogManager* dialogs = nullptr;  // platform/dialogs
     };
     Devices& devices() { return devices_; }

@@ -395,6 +395,7 @@ class Input;
 class Shell;
 class Resources;
 class Gdi;
+class Dde;
 namespace drive {
 class Aspi;
 }
@@ -424,6 +425,8 @@ class System {
     virtual Resources& resources() = 0;
     // Drawing: device contexts, bitmaps, pens, brushes, fonts, palettes, icons (platform/gdi).
     virtual Gdi& gdi() = 0;
+    // Dynamic data exchange between programs (platform/dde).
+    virtual Dde& dde() = 0;
     // Reports an effect a person at the PC would notice (an event delivered, a monitor line) to the emulated
     // PC's transcript. This is the emulator's instrumentation: it changes nothing a program can see.
     virtual void observe(std::string_view kind, std::string_view fields) = 0;

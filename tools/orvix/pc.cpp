@@ -6,6 +6,7 @@
 
 #include "data/voices/voice_files.h"
 #include "platform/commctl/commctl.h"
+#include "platform/dde/emulated_dde.h"
 #include "platform/controls/controls.h"
 #include "platform/dialogs/emulated_dialogs.h"
 #include "platform/resources/emulated_resources.h"
@@ -124,6 +125,7 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     pc->dialogs_ = &install_dialogs(m);
     install_controls(m);
     install_common_controls(m);
+    install_dde(m);
     install_resources(m);
     if (!config.record_path.empty()) {
         pc->recorder_ = std::make_shared<SoundRecorder>();
