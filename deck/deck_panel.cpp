@@ -3,6 +3,7 @@
 #include "appkit/app.h"
 #include "deck/command_line.h"
 #include "deck/deck_ids.h"
+#include "deck/device_change.h"
 #include "platform/core/keyboard.h"
 #include "platform/resources/resources.h"
 
@@ -29,6 +30,12 @@ DeckPanel::DeckPanel() : appkit::Dialog(kPanelTemplate) {
     messages().add(WM_CLOSE, [this](Wparam, Lparam) -> appkit::Reply {
         end_dialog(IDCANCEL);
         return 0;
+    });
+    // A disc leaving the service's drive ends the deck; the notice itself is always agreed to.
+    messages().add(WM_DEVICECHANGE, [this](Wparam event, Lparam record) -> appkit::Reply {
+        if (closes_deck(event, record, service_.service_drive()))
+            sys().windows().post_message(hwnd(), WM_CLOSE, 0, 0);
+        return 1;
     });
     messages().add(WM_QUERYENDSESSION, [this](Wparam, Lparam) -> appkit::Reply {
         shut_down();

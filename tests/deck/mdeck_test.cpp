@@ -5,9 +5,11 @@
 
 #include "deck/command_line.h"
 #include "deck/deck_ids.h"
+#include "deck/device_change.h"
 #include "deck/mdeck.h"
 #include "deck/service_link.h"
 #include "platform/core/machine.h"
+#include "platform/media/device_notices.h"
 #include "platform/resources/resource_types.h"
 #include "service/rclkapi.h"
 
@@ -31,6 +33,39 @@ TEST(ServiceLink, DrivesCompareByFirstLetterInEitherCase) {
         {"", "", false},
     };
     for (const auto& c : cases) EXPECT_EQ(same_first_letter(c.a, c.b), c.same) << c.a << " " << c.b;
+}
+
+TEST(DeviceChange, OnlyMediaLeavingTheServiceDriveClosesTheDeck) {
+    auto volume = [](uint32_t mask, uint16_t flags, uint32_t type = DBT_DEVTYP_VOLUME) {
+        DevBroadcastVolume v;
+        v.dbcv_unitmask = mask;
+        v.dbcv_flags = flags;
+        v.dbcv_devicetype = type;
+        return v;
+    };
+    const uint32_t e = 1u << 4;
+    struct Case {
+        const char* what;
+        Wparam event;
+        DevBroadcastVolume record;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"removed", DBT_DEVICEREMOVECOMPLETE, volume(e, DBTF_MEDIA), true},
+        {"query remove", DBT_DEVICEQUERYREMOVE, volume(e, DBTF_MEDIA), true},
+        {"remove pending", DBT_DEVICEREMOVEPENDING, volume(e, DBTF_MEDIA), true},
+        {"arrival", DBT_DEVICEARRIVAL, volume(e, DBTF_MEDIA), false},
+        {"another drive", DBT_DEVICEREMOVECOMPLETE, volume(1u << 5, DBTF_MEDIA), false},
+        {"lowest bit counts", DBT_DEVICEREMOVECOMPLETE, volume(e | 1u << 3, DBTF_MEDIA), false},
+        {"not media", DBT_DEVICEREMOVECOMPLETE, volume(e, 0), false},
+        {"not a volume", DBT_DEVICEREMOVECOMPLETE, volume(e, DBTF_MEDIA, 5), false},
+        {"beyond Z", DBT_DEVICEREMOVECOMPLETE, volume(1u << 26, DBTF_MEDIA), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(closes_deck(c.event, reinterpret_cast<Lparam>(&c.record), "E:"), c.closes) << c.what;
+    EXPECT_FALSE(closes_deck(DBT_DEVICEREMOVECOMPLETE, 0, "E:"));
+    const DevBroadcastVolume removed = volume(e, DBTF_MEDIA);
+    EXPECT_FALSE(closes_deck(DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<Lparam>(&removed), ""));
 }
 
 // The library and the program must agree on every number the program asks for.
