@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/art/deck_art.h"
 #include "data/art/detector_art.h"
 #include "data/art/image_files.h"
 #include "data/art/launcher_art.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     const Image play32 = play_icon(32), play16 = play_icon(16);
     const Image stop32 = stop_icon(32), stop16 = stop_icon(16);
     const Image browse32 = browse_icon(32), browse16 = browse_icon(16);
+    const Image deck32 = deck_icon(32), deck16 = deck_icon(16);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
         {"det_tree_default.bmp", bmp_8bit(player_tree_image(TreeImage::DefaultPlayer))},
         {"det_tree_root.bmp", bmp_8bit(player_tree_image(TreeImage::Root))},
         {"det_browse.ico", ico_file({{&browse32, 8}, {&browse16, 4}})},
+        {"deck_icon.ico", ico_file({{&deck32, 8}, {&deck16, 4}})},
     };
     for (const auto& f : files) {
         if (!write_file(dir + "/" + f.name, f.bytes)) {

@@ -111,6 +111,7 @@ inline constexpr uint32_t MB_YESNO = 0x4;
 inline constexpr uint32_t MB_RETRYCANCEL = 0x5;
 inline constexpr uint32_t MB_TYPEMASK = 0xF;
 inline constexpr uint32_t MB_ICONWARNING = 0x30;
+inline constexpr uint32_t MB_SYSTEMMODAL = 0x1000;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDABORT = 3;

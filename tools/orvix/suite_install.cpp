@@ -1,5 +1,6 @@
 #include "tools/orvix/suite_install.h"
 
+#include "deck/mdeck.h"
 #include "detector/detector.h"
 #include "platform/core/machine.h"
 #include "platform/storage/regedit.h"
@@ -46,6 +47,8 @@ void install_suite_programs(Machine& machine) {
         Program{"RCLKMON.EXE", "rclkmon", "C:\\ORVIX", {rclk::kLibraryName}, rclkmon::rclkmon_main});
     machine.add_library(detector::detres_library());
     machine.add_program(detector::detector_program());
+    machine.add_library(deck::mdeckres_library());
+    machine.add_program(deck::mdeck_program());
     machine.add_program(Program{"REGBAK.EXE", "Regbak", "C:\\ORVIX", {}, regbak_main});
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/art/deck_art.h"
 #include "data/art/image_files.h"
 #include "data/art/settings_art.h"
 #include "data/art/test_art.h"
@@ -74,6 +75,19 @@ TEST(Art, TheVoiceListsImagesAndThePlayerIconsReadAsTheirStates) {
         EXPECT_FALSE(stop.opaque(0, 0)) << size;
         EXPECT_TRUE(stop.opaque(size / 2, size / 2)) << size;
         EXPECT_TRUE(stop.opaque(size / 4 + 1, size / 4 + 1)) << size;
+    }
+}
+
+TEST(Art, TheDeckIconIsADiscWithAHoleAndAPlayMark) {
+    for (int size : {16, 32}) {
+        const Image icon = deck_icon(size);
+        const int c = size / 2, mark = size - size / 4 - 1;
+        EXPECT_FALSE(icon.opaque(0, 0)) << size;
+        EXPECT_FALSE(icon.opaque(size - 1, 0)) << size;
+        EXPECT_EQ(icon.at(c, c), kBlack) << size;                      // the hole
+        EXPECT_NE(icon.at(c, c - size / 3), kBlack) << size;           // the disc around it
+        EXPECT_EQ(icon.at(mark, mark), kDeckCyan) << size;             // the mark's left edge...
+        EXPECT_NE(icon.at(mark + size / 8, mark), kDeckCyan) << size;  // ...narrowing to a point on the right
     }
 }
 
