@@ -91,17 +91,17 @@ bool encode(Muxing& m, Encoder& e, AVFrame* frame) {
     }
 }
 
-bool add_video(Muxing& m, const FilmSpec& spec, AVCodecID id, int64_t bit_rate) {
+bool add_video(Muxing& m, const FilmSpec& film, AVCodecID id, int64_t bit_rate) {
     const AVCodec* codec = avcodec_find_encoder(id);
     if (!codec) return false;
     Encoder& e = m.video;
     e.stream = avformat_new_stream(m.format, nullptr);
     e.codec = avcodec_alloc_context3(codec);
     if (!e.stream || !e.codec) return false;
-    e.codec->width = spec.width;
-    e.codec->height = spec.height;
-    e.codec->time_base = AVRational{spec.fps_den, spec.fps_num};
-    e.codec->framerate = AVRational{spec.fps_num, spec.fps_den};
+    e.codec->width = film.width;
+    e.codec->height = film.height;
+    e.codec->time_base = AVRational{film.fps_den, film.fps_num};
+    e.codec->framerate = AVRational{film.fps_num, film.fps_den};
     e.codec->pix_fmt = codec->pix_fmts ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
     e.codec->gop_size = 15;
     e.codec->max_b_frames = 0;
@@ -114,8 +114,8 @@ bool add_video(Muxing& m, const FilmSpec& spec, AVCodecID id, int64_t bit_rate) 
     avcodec_parameters_from_context(e.stream->codecpar, e.codec);
     e.frame = av_frame_alloc();
     e.frame->format = e.codec->pix_fmt;
-    e.frame->width = spec.width;
-    e.frame->height = spec.height;
+    e.frame->width = film.width;
+    e.frame->height = film.height;
     return av_frame_get_buffer(e.frame, 0) == 0;
 }
 
@@ -172,15 +172,15 @@ struct Plan {
     int packet_size;
 };
 
-Result<std::vector<uint8_t>, std::string> make_film(const FilmSpec& spec, const Plan& plan) {
+Result<std::vector<uint8_t>, std::string> make_film(const FilmSpec& film, const Plan& plan) {
     av_log_set_level(AV_LOG_QUIET);
     Muxing m;
     if (avformat_alloc_output_context2(&m.format, nullptr, plan.container, nullptr) < 0 || !m.format)
         return unexpected(fail("no muxer"));
     m.format->flags |= AVFMT_FLAG_BITEXACT;
     if (plan.packet_size) m.format->packet_size = static_cast<unsigned>(plan.packet_size);
-    if (!add_video(m, spec, plan.video, plan.video_rate)) return unexpected(fail("no picture encoder"));
-    if (spec.sound && !add_audio(m, plan.audio, plan.audio_rate, plan.channels, plan.audio_bit_rate))
+    if (!add_video(m, film, plan.video, plan.video_rate)) return unexpected(fail("no picture encoder"));
+    if (film.sound && !add_audio(m, plan.audio, plan.audio_rate, plan.channels, plan.audio_bit_rate))
         return unexpected(fail("no sound encoder"));
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     m.io = avio_alloc_context(buffer, kIoBufferSize, 1, &m.out, nullptr, MemoryOutput::write,
@@ -189,33 +189,33 @@ Result<std::vector<uint8_t>, std::string> make_film(const FilmSpec& spec, const 
     m.format->pb = m.io;
     if (avformat_write_header(m.format, nullptr) < 0) return unexpected(fail("the header"));
 
-    RgbImage picture(spec.width, spec.height);
-    m.scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
+    RgbImage picture(film.width, film.height);
+    m.scaler = sws_getContext(film.width, film.height, AV_PIX_FMT_RGB24, film.width, film.height,
                               m.video.codec->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
     if (!m.scaler) return unexpected(fail("no colour conversion"));
     const int64_t frames =
-        (int64_t{spec.length_ms} * spec.fps_num + spec.fps_den * 500) / (spec.fps_den * 1000);
+        (int64_t{film.length_ms} * film.fps_num + film.fps_den * 500) / (film.fps_den * 1000);
     int64_t samples_done = 0;
     for (int64_t i = 0; i < frames; ++i) {
-        const uint64_t ms = static_cast<uint64_t>(i * 1000 * spec.fps_den / spec.fps_num);
-        draw_film_frame(picture, spec.name, ms, spec.hue);
+        const uint64_t ms = static_cast<uint64_t>(i * 1000 * film.fps_den / film.fps_num);
+        draw_film_frame(picture, film.name, ms, film.hue);
         if (av_frame_make_writable(m.video.frame) < 0) return unexpected(fail("a frame"));
         const uint8_t* planes[1] = {picture.rgb.data()};
-        const int strides[1] = {spec.width * 3};
-        sws_scale(m.scaler, planes, strides, 0, spec.height, m.video.frame->data, m.video.frame->linesize);
+        const int strides[1] = {film.width * 3};
+        sws_scale(m.scaler, planes, strides, 0, film.height, m.video.frame->data, m.video.frame->linesize);
         m.video.frame->pts = i;
         if (!encode(m, m.video, m.video.frame)) return unexpected(fail("a picture"));
         // Sound up to the end of this picture.
-        const int64_t until = (i + 1) * plan.audio_rate * spec.fps_den / spec.fps_num;
-        while (spec.sound && samples_done < until) {
+        const int64_t until = (i + 1) * plan.audio_rate * film.fps_den / film.fps_num;
+        while (film.sound && samples_done < until) {
             if (av_frame_make_writable(m.audio.frame) < 0) return unexpected(fail("a sound frame"));
-            fill_tone(m.audio.frame, samples_done, spec.hue);
+            fill_tone(m.audio.frame, samples_done, film.hue);
             m.audio.frame->pts = samples_done;
             if (!encode(m, m.audio, m.audio.frame)) return unexpected(fail("the sound"));
             samples_done += m.audio.frame->nb_samples;
         }
     }
-    if (!encode(m, m.video, nullptr) || (spec.sound && !encode(m, m.audio, nullptr)))
+    if (!encode(m, m.video, nullptr) || (film.sound && !encode(m, m.audio, nullptr)))
         return unexpected(fail("the end of the streams"));
     if (av_write_trailer(m.format) < 0) return unexpected(fail("the trailer"));
     avio_flush(m.io);
@@ -224,15 +224,15 @@ Result<std::vector<uint8_t>, std::string> make_film(const FilmSpec& spec, const 
 
 }  // namespace
 
-Result<std::vector<uint8_t>, std::string> encode_avi(const FilmSpec& spec) {
+Result<std::vector<uint8_t>, std::string> encode_avi(const FilmSpec& film) {
     // A codec of the era when the libraries can write it, else motion JPEG.
     const AVCodecID video =
         avcodec_find_encoder(AV_CODEC_ID_MSVIDEO1) ? AV_CODEC_ID_MSVIDEO1 : AV_CODEC_ID_MJPEG;
-    return make_film(spec, Plan{"avi", video, 400000, AV_CODEC_ID_PCM_U8, 11025, 1, 0, 0});
+    return make_film(film, Plan{"avi", video, 400000, AV_CODEC_ID_PCM_U8, 11025, 1, 0, 0});
 }
 
-Result<std::vector<uint8_t>, std::string> encode_mpeg(const FilmSpec& spec) {
-    return make_film(spec, Plan{"mpeg", AV_CODEC_ID_MPEG1VIDEO, 400000, AV_CODEC_ID_MP2, 44100, 2, 128000,
+Result<std::vector<uint8_t>, std::string> encode_mpeg(const FilmSpec& film) {
+    return make_film(film, Plan{"mpeg", AV_CODEC_ID_MPEG1VIDEO, 400000, AV_CODEC_ID_MP2, 44100, 2, 128000,
                                 static_cast<int>(kSectorPayload)});
 }
 

@@ -25,9 +25,9 @@ struct FilmSpec {
 };
 
 // An AVI of picture frames (a simple codec of the era when the libraries have it) and 8-bit mono sound.
-Result<std::vector<uint8_t>, std::string> encode_avi(const FilmSpec& spec);
+Result<std::vector<uint8_t>, std::string> encode_avi(const FilmSpec& film);
 // An MPEG-1 program stream with MPEG audio, in packs of 2324 bytes.
-Result<std::vector<uint8_t>, std::string> encode_mpeg(const FilmSpec& spec);
+Result<std::vector<uint8_t>, std::string> encode_mpeg(const FilmSpec& film);
 // A program stream laid into Form 2 sectors of a RIFF "CDXA" file, as a Video CD's MPEGAV\*.DAT.
 std::vector<uint8_t> wrap_cdxa(std::span<const uint8_t> program_stream);
 

@@ -37,13 +37,13 @@ TEST(Films, EncodedFilmsProbeAsWhatWasMade) {
     ASSERT_TRUE(unwrapped);
     ASSERT_GE(unwrapped->size(), ps->size());
     EXPECT_TRUE(std::equal(ps->begin(), ps->end(), unwrapped->begin()));
-    // The same spec makes the same bytes.
+    // The same description makes the same bytes.
     EXPECT_EQ(*encode_mpeg(vcd), *ps);
 }
 
 TEST(Films, APictureIsDecodedAtTheTimeAsked) {
-    FilmSpec spec{"CLIP", 160, 120, 10, 1, 4000, 120, false};
-    const auto bytes = encode_avi(spec);
+    FilmSpec film{"CLIP", 160, 120, 10, 1, 4000, 120, false};
+    const auto bytes = encode_avi(film);
     ASSERT_TRUE(bytes) << bytes.error();
     auto decoder = VideoDecoder::open(*bytes);
     ASSERT_TRUE(decoder) << decoder.error();

@@ -14,8 +14,8 @@ namespace {
 using media::FilmSpec;
 
 std::vector<uint8_t> film(bool avi) {
-    const FilmSpec spec{"CLIP", 160, 120, avi ? 10 : 25, 1, 2000, 90, !avi};
-    auto made = avi ? media::encode_avi(spec) : media::encode_mpeg(spec);
+    const FilmSpec clip{"CLIP", 160, 120, avi ? 10 : 25, 1, 2000, 90, !avi};
+    auto made = avi ? media::encode_avi(clip) : media::encode_mpeg(clip);
     EXPECT_TRUE(made) << made.error();
     return made ? *made : std::vector<uint8_t>{};
 }
