@@ -9,6 +9,7 @@
 #include "service/rclkapi.h"
 #include "service/rclkapi_library.h"
 #include "tools/rclkmon/rclkmon.h"
+#include "webnav/webnav.h"
 
 namespace orvix {
 
@@ -49,6 +50,8 @@ void install_suite_programs(Machine& machine) {
     machine.add_program(detector::detector_program());
     machine.add_library(deck::mdeckres_library());
     machine.add_program(deck::mdeck_program());
+    machine.add_library(webnav::webnavres_library());
+    machine.add_program(webnav::webnav_program());
     machine.add_program(Program{"REGBAK.EXE", "Regbak", "C:\\ORVIX", {}, regbak_main});
 }
 
