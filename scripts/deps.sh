@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the benchmarks need (only the missing ones).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsqlite3-dev libxml2-dev libgumbo-dev pkg-config ccache libpng-dev libfreetype-dev fonts-dejavu-core
+          libsqlite3-dev libxml2-dev libgumbo-dev liburiparser-dev pkg-config ccache libpng-dev libfreetype-dev fonts-dejavu-core
           libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libfluidsynth-dev timgm6mb-soundfont)
 missing=()
 for p in "${packages[@]}"; do

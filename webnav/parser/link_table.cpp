@@ -4,6 +4,7 @@
 #include <new>
 
 #include "webnav/parser/char_class.h"
+#include "webnav/parser/url_join.h"
 
 namespace orvix::webnav {
 
@@ -30,16 +31,8 @@ void LinkTable::SetBase(std::string_view url) {
 
 void LinkTable::set_base(std::string_view url) {
     while (!url.empty() && is_space(static_cast<unsigned char>(url.back()))) url.remove_suffix(1);
-    base_.assign(url);
-    size_t slash = base_.rfind('/');
-    if (slash != std::string::npos && slash + 1 == base_.size()) return;
-    size_t dot = base_.rfind('.');
-    if (dot == std::string::npos) return;
-    size_t extension = base_.size() - dot;  // the dot included
-    if (extension == 4 || extension == 5) {
-        // A page such as ".../index.html": its links are relative to its directory.
-        base_.resize(slash == std::string::npos ? 0 : slash + 1);
-    }
+    page_url_.assign(url);
+    base_ = page_directory(page_url_);
 }
 
 void LinkTable::Write(const char* data, size_t length) {
@@ -95,13 +88,10 @@ void LinkTable::link_event(LinkEvent kind, std::optional<std::string_view> text)
 void LinkTable::commit() {
     int n = text_to_int(text_);
     if (n == 0) return;
-    size_t scheme_end = url_.find("://");
-    long p = scheme_end == std::string::npos ? -1 : static_cast<long>(scheme_end);
-    if (p < 2 || p > 6) {
-        // Relative: meaningless without a base, so the link is dropped and the table left alone.
-        if (base_.empty()) return;
-        url_.insert(0, base_);
-    }
+    // A relative link is meaningless without a page address: it is dropped and the table left alone.
+    std::optional<std::string> joined = join_url(page_url_, url_);
+    if (!joined) return;
+    url_ = std::move(*joined);
     if (n == 1) {
         links_.clear();
         order_.clear();

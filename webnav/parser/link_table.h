@@ -1,12 +1,12 @@
 // LinkTable: the navigator's numbered links, filled by the link parser as pages pour in.
 //
 // A link counts when its anchor text reads as a non-zero number: the text 3 makes link 3, whatever its
-// place on the page. The table maps each number to an absolute URL (relative HREFs are put after the page's
-// base) and keeps the order links were added. A committed link 1 starts a new table; until the first good
-// link 1, and after a link 1 too short to be a URL, nothing is recorded. An existing number is never
-// replaced. The table owns the whole parser (tokenizer and HTML layer), whose state carries over from page
-// to page: nothing marks the end of a page. The navigator keeps one for the life of its process; each
-// LinkTable is independent, so tests make their own.
+// place on the page. The table maps each number to an absolute URL (relative HREFs are resolved against the
+// page's address, see url_join.h) and keeps the order links were added. A committed link 1 starts a new
+// table; until the first good link 1, and after a link 1 too short to be a URL, nothing is recorded. An
+// existing number is never replaced. The table owns the whole parser (tokenizer and HTML layer), whose state
+// carries over from page to page: nothing marks the end of a page. The navigator keeps one for the life of
+// its process; each LinkTable is independent, so tests make their own.
 #pragma once
 
 #include <cstddef>
@@ -53,7 +53,9 @@ class LinkTable : private LinkEvents {
     // The URL of link n, if there is one.
     std::optional<std::string> Lookup(int n) const;
 
+    // The page's directory (the fallback of url_join.h) and the page's address itself.
     const std::string& base() const { return base_; }
+    const std::string& page_url() const { return page_url_; }
     const std::map<int, std::string>& links() const { return links_; }
     // Link numbers in the order they were added.
     const std::vector<int>& order() const { return order_; }
@@ -69,6 +71,7 @@ class LinkTable : private LinkEvents {
     void commit();
 
     std::string base_;
+    std::string page_url_;
     std::string url_;
     std::string text_;
     std::map<int, std::string> links_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "webnav/parser/link_table.h"
+#include "webnav/parser/url_join.h"
 
 namespace orvix::webnav {
 namespace {
@@ -117,7 +118,20 @@ const std::vector<Case> kCases = {
      {{1, "http://e.org/one"}, {3, "http://e.org/three"}}},
     {"DirectoryBaseWithoutSlash",
      {{"http://e.org/docs", R"(<a href="a.html">1</a>)"}},
-     {{1, "http://e.org/docsa.html"}}},
+     {{1, "http://e.org/a.html"}}},
+    {"RelativeFormsResolveAsThePageMeansThem",
+     {{"http://e.org/dir/page.html",
+       R"(<a href="/abs/1.htm">1</a><a href="../up.htm">2</a><a href="//f.org/x">3</a><a href="?q=4">4</a>)"
+       R"(<a href="mailto:me@x">5</a><a href="#top">6</a>)"}},
+     {{1, "http://e.org/abs/1.htm"},
+      {2, "http://e.org/up.htm"},
+      {3, "http://f.org/x"},
+      {4, "http://e.org/dir/page.html?q=4"},
+      {5, "mailto:me@x"},
+      {6, "http://e.org/dir/page.html#top"}}},
+    {"HostWithoutPathKeepsItsHost",
+     {{"http://host.org", R"(<a href="x.html">1</a>)"}},
+     {{1, "http://host.org/x.html"}}},
     {"EntitiesInTextAndHref",
      {{nullptr, kArm + R"(<a href="http://e.org/two">&#50;</a><a href="http://e.org/x">&#x33;</a>)"
                        R"(<a href="http://e.org/4">&amp;4</a><a href="http://e.org/?a=1&amp;b=2">5</a>)"
@@ -231,6 +245,35 @@ TEST(LinkTableLimits, DeeplyNestedListsClose) {
     LinkTable table;
     table.Write(kArm + "<dl>" + repeat("<h1>", 200000) + "</dl>" + R"(<a href="http://e.org/2">2</a>)");
     EXPECT_EQ(table.Lookup(2), "http://e.org/2");
+}
+
+}  // namespace
+}  // namespace orvix::webnav
+
+namespace orvix::webnav {
+namespace {
+
+TEST(JoinUrl, ResolvesOrFallsBackToThePageDirectory) {
+    struct Case {
+        const char* page;
+        const char* link;
+        std::optional<std::string> joined;
+    };
+    const Case cases[] = {
+        {"http://example.org/dir/page.html", "next.html", "http://example.org/dir/next.html"},
+        {"http://example.org/dir/page.html", "/abs/3.htm", "http://example.org/abs/3.htm"},
+        {"http://example.org/dir/page.html", "../a/b.htm", "http://example.org/a/b.htm"},
+        {"http://example.org/dir", "x.html", "http://example.org/x.html"},
+        {"http://host.org", "x.html", "http://host.org/x.html"},
+        {"HTTP://Host.org/A/p.htm", "q.htm", "HTTP://Host.org/A/q.htm"},  // nothing is normalised
+        {"", "mailto:me@x", "mailto:me@x"},                               // its own scheme needs no page
+        {"", "a.html", std::nullopt},
+        // Not an absolute page address, or a link that is no reference: the page's directory in front.
+        {"x/", "", "x/"},
+        {"pages/p.htm", "a.htm", "pages/a.htm"},
+        {"http://e.org/d/p.htm", "a b.htm", "http://e.org/d/a b.htm"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(join_url(c.page, c.link), c.joined) << c.page << " + " << c.link;
 }
 
 }  // namespace
