@@ -35,6 +35,10 @@ std::string unquote(std::string_view field) {
     return std::string(field.substr(1, field.size() - 2));
 }
 
+bool is_file_url(std::string_view url) {
+    return url.size() >= 4 && equal_ignoring_case(url.substr(0, 4), "file");
+}
+
 }  // namespace
 
 bool netscape_fetches_mime(std::string_view field) {
@@ -130,7 +134,9 @@ bool NetscapeDriver::url_echo(bool on) {
 bool NetscapeDriver::on_url_echo(std::string_view item) {
     if (host_.numeric_navigation() == 0) return false;
     auto fields = split_dde_text(item.substr(0, 255));
-    if (network_ && fields.size() == 4 && netscape_fetches_mime(fields[1]) &&
+    // Without the network object only local pages can be read, so only their echoes are worth a fetch.
+    const bool readable = network_ || (fields.size() > 0 && is_file_url(unquote(fields[0])));
+    if (readable && fields.size() == 4 && netscape_fetches_mime(fields[1]) &&
         !equal_ignoring_case(fields[0], last_echo_)) {
         last_echo_ = fields[0];
         page_url_ = unquote(fields[0]);
@@ -140,7 +146,7 @@ bool NetscapeDriver::on_url_echo(std::string_view item) {
 }
 
 bool NetscapeDriver::fetch_page(std::string_view url) {
-    if (url.size() >= 4 && equal_ignoring_case(url.substr(0, 4), "file")) {
+    if (is_file_url(url)) {
         EmulatedPageFiles files;
         host_.links().ReadFile(file_url_path(url), files);
         return true;

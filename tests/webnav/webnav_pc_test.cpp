@@ -1,0 +1,271 @@
+// The navigator on a booted PC, against the small browser of fake_browser.h.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/storage/file_system.h"
+#include "platform/storage/registry.h"
+#include "service/rclkapi.h"
+#include "tests/webnav/fake_browser.h"
+#include "tools/orvix/pc.h"
+#include "webnav/browser_driver.h"
+#include "webnav/dde_link.h"
+#include "webnav/explorer_driver.h"
+#include "webnav/netscape_driver.h"
+#include "webnav/page_channels.h"
+#include "webnav/parser/link_table.h"
+#include "webnav/settings.h"
+
+namespace orvix::webnav {
+namespace {
+
+const std::string kKey = std::string("HKCU\\") + kAppBrowserKey;
+
+// Drivers made by the test itself get only what they ask of the program.
+class TestHost final : public DriverHost {
+  public:
+    DdeLink& dde() override { return dde_; }
+    LinkTable& links() override { return links_; }
+    const ValueNames& names() override { return names_; }
+    ModuleHandle library() override { return 0; }
+    Hwnd our_view() override { return 0; }
+    int numeric_navigation() override { return 1; }
+    int message_box(std::string_view text, uint32_t) override {
+        boxes.emplace_back(text);
+        return IDOK;
+    }
+    std::unique_ptr<NetworkObject> create_network_object() override { return nullptr; }
+    std::unique_ptr<InternetLibrary> load_internet_library() override { return nullptr; }
+    std::vector<std::string> boxes;
+
+  private:
+    DdeLink dde_;
+    LinkTable links_;
+    ValueNames names_ = ValueNames::load(0);
+};
+
+class WebnavPc : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto booted = Pc::boot({});
+        ASSERT_TRUE(booted) << booted.error();
+        pc_ = std::move(*booted);
+        pc_->machine().add_program(test::fake_browser_program(browser_, log_));
+        run([] {
+            Registry& reg = sys().registry();
+            HKEY key = 0;
+            reg.create_key(HKEY_CURRENT_USER,
+                           "Software\\Vantorel Tech\\Vantorel Orvix Suite\\1.0\\appBrowser\\09",
+                           KEY_ALL_ACCESS, &key, nullptr);
+            reg.close_key(key);
+            sys().files().create_directory("C:\\FAKE", "C:\\");
+            sys().files().create_directory("C:\\pages", "C:\\");
+            write_file(sys().files(), "C:\\FAKE\\FAKENS.EXE", "C:\\", "");
+        });
+        set("", "typeUsed", "09,00");
+        set("09", "method", "3");
+        set("09", "server", "FAKENS");
+        set("09", "serverPath", "C:\\FAKE\\FAKENS.EXE");
+        std::string page = R"(<a href="http://e.org/1.htm">1</a>)";
+        for (int i = 2; i <= 12; ++i) {
+            page += "<a href=\"http://e.org/" + std::to_string(i) + ".htm\">" + std::to_string(i) + "</a>";
+        }
+        run([page] { write_file(sys().files(), "C:\\pages\\a.htm", "C:\\", page); });
+    }
+
+    void run(const std::function<void()>& fn) {
+        ASSERT_TRUE(pc_->machine().run_task("test", fn, 60000));
+        pc_->machine().run_for(1);
+    }
+    void set(const std::string& sub, const std::string& name, const std::string& value) {
+        const std::string path = std::string(kAppBrowserKey) + (sub.empty() ? "" : "\\" + sub);
+        run([&] {
+            write_registry_value(sys().registry(), HKEY_CURRENT_USER, path, name, REG_SZ, reg_sz_data(value));
+        });
+    }
+    std::string get(const std::string& sub, const std::string& name) {
+        std::string out = "(absent)";
+        const std::string path = std::string(kAppBrowserKey) + (sub.empty() ? "" : "\\" + sub);
+        run([&] {
+            if (auto v = read_registry_value(sys().registry(), HKEY_CURRENT_USER, path, name))
+                out = reg_sz_text(v->data);
+        });
+        return out;
+    }
+    // Starts the navigator and lets it connect.
+    void start_webnav(const std::string& args = "") {
+        pc_->machine().shell_execute("C:\\ORVIX\\WEBNAV.EXE" + (args.empty() ? "" : " " + args));
+        pc_->machine().run_for(5000);
+    }
+    Lresult button(uint16_t code) {
+        Lresult answer = 0;
+        run([&] {
+            Windows& w = sys().windows();
+            const Hwnd frame = w.find_window("AppkitFrame", "Orvix Web");
+            answer = w.send_message(frame, w.register_window_message(rclk::kMessageName), code, 0);
+        });
+        pc_->machine().run_for(200);
+        return answer;
+    }
+    // The transcript's lines from `from` on that contain `text`, with their time cut off.
+    std::vector<std::string> lines_with(std::string_view text, size_t from = 0) {
+        std::vector<std::string> out;
+        const auto& lines = pc_->machine().transcript().lines();
+        for (size_t i = from; i < lines.size(); ++i) {
+            if (lines[i].find(text) != std::string::npos)
+                out.push_back(lines[i].substr(lines[i].find(' ') + 1));
+        }
+        return out;
+    }
+    size_t mark() { return pc_->machine().transcript().lines().size(); }
+    bool transcript_has(std::string_view text) {
+        for (const auto& line : pc_->machine().transcript().lines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    void TearDown() override {
+        if (HasFailure() && pc_) {
+            for (const auto& line : pc_->machine().transcript().lines()) std::cerr << line << "\n";
+            for (const auto& line : log_.lines) std::cerr << "browser: " << line << "\n";
+        }
+    }
+
+    test::FakeBrowserConfig browser_;
+    test::FakeBrowserLog log_;
+    std::unique_ptr<Pc> pc_;
+};
+
+TEST_F(WebnavPc, ConnectsFollowsTheEchoAndOpensTypedLinks) {
+    start_webnav();
+    EXPECT_TRUE(log_.has("request WWW_ListWindows WWW_ListWindows"));
+    EXPECT_TRUE(log_.has("request WWW_GetWindowInfo 7"));
+    EXPECT_TRUE(log_.has("poke WWW_RegisterURLEcho \"VTAPP\""));
+    // The echoed file: page was parsed from disk, so 1, 2 and Enter open link 12.
+    EXPECT_EQ(button(1039), 1);
+    EXPECT_EQ(button(1040), 1);
+    EXPECT_EQ(button(1048), 1);
+    EXPECT_TRUE(log_.has("request WWW_OpenURL \"http://e.org/12.htm\",,0xFFFFFFFF,,,,,"));
+    // Back sends Alt Left, first key down first and up last.
+    const size_t from = mark();
+    EXPECT_EQ(button(1058), 1);
+    EXPECT_EQ(lines_with("key ", from),
+              (std::vector<std::string>{"key 12 down", "key 25 down", "key 25 up", "key 12 up"}));
+    EXPECT_EQ(button(1055), 2);  // Page Up is the service's
+}
+
+TEST_F(WebnavPc, SecondStartEndsSilentlyAndWebEndsTheFirst) {
+    start_webnav();
+    const size_t second = mark();
+    pc_->machine().shell_execute("C:\\ORVIX\\WEBNAV.EXE");
+    pc_->machine().run_for(2000);
+    // The second copy ends at once and says nothing.
+    EXPECT_EQ(lines_with(" 4 webnav"),
+              (std::vector<std::string>{"start 4 webnav \"C:\\\\ORVIX\\\\WEBNAV.EXE\"", "exit 4 webnav 0"}));
+    EXPECT_TRUE(lines_with("msgbox", second).empty());
+    const size_t from = mark();
+    EXPECT_EQ(button(1026), 1);
+    pc_->machine().run_for(3000);
+    EXPECT_TRUE(log_.has("poke WWW_UnRegisterURLEcho \"VTAPP\""));
+    EXPECT_EQ(lines_with("voice", from),
+              std::vector<std::string>{"voice \"C:\\\\ORVIX\\\\WAVE\\\\orvix_we.wav\""});
+    EXPECT_EQ(lines_with("exit", from),
+              (std::vector<std::string>{"exit 3 fakens 0", "exit 2 orvixhlp 0", "exit 1 webnav 0"}));
+    // Once the first has ended, a new start runs.
+    start_webnav();
+    EXPECT_FALSE(transcript_has("exit 5 webnav"));
+}
+
+TEST_F(WebnavPc, NTimeoutBelow500OrUnreadableBecomes5000) {
+    struct Case {
+        const char* value;  // null: absent
+        uint32_t used;
+        const char* stored;
+    };
+    const Case cases[] = {{"300", 5000, "5000"},
+                          {"abc", 5000, "5000"},
+                          {nullptr, 5000, "5000"},
+                          {"500", 500, "500"},
+                          {"12345678901", 5000, "5000"}};  // too long for its buffer
+    for (const Case& c : cases) {
+        if (c.value) {
+            set("", "NTimeout", c.value);
+        } else {
+            run([] {
+                Registry& reg = sys().registry();
+                HKEY key = 0;
+                reg.open_key(HKEY_CURRENT_USER, kAppBrowserKey, KEY_ALL_ACCESS, &key);
+                reg.delete_value(key, "NTimeout");
+                reg.close_key(key);
+            });
+        }
+        AppSettings s;
+        run([&] { s = read_app_settings(ValueNames::load(0)); });
+        EXPECT_EQ(s.n_timeout, c.used) << (c.value ? c.value : "absent");
+        EXPECT_EQ(get("", "NTimeout"), c.stored) << (c.value ? c.value : "absent");
+    }
+}
+
+TEST_F(WebnavPc, KeyMapFromLanguageIsWrittenBackAndReadAfterwards) {
+    set("09", "Lang", "3");
+    TestHost host;
+    KeySlots keys{};
+    run([&] {
+        NetscapeDriver driver(host, BrowserEntry{"09", 9, 3, {}, {}, {}});
+        driver.reset_keys();
+        keys = driver.keys();
+    });
+    EXPECT_EQ(get("09", "Keymap"), "0112445500021244440000");
+    EXPECT_EQ(keys[kSlotSaveAs].keys[2], 0x55);  // Alt D U
+    // A "Keymap" of its own wins over the language.
+    set("09", "Keymap", "021150000000");
+    run([&] {
+        NetscapeDriver driver(host, BrowserEntry{"09", 9, 3, {}, {}, {}});
+        driver.reset_keys();
+        keys = driver.keys();
+    });
+    EXPECT_EQ(keys[kSlotPrint].count, 2);
+    EXPECT_EQ(keys[kSlotPrint].keys[0], 0x11);
+}
+
+// The older Explorer types a numbered file name into its Save As dialog.
+TEST_F(WebnavPc, ExplorerSaveAsProposesSv0Sv1Sv2) {
+    browser_.frame_class = "IEFrame";
+    browser_.view_class = "Shell DocObject View";
+    pc_->machine().shell_execute("C:\\FAKE\\FAKENS.EXE");
+    pc_->machine().run_for(500);
+    TestHost host;
+    run([&] {
+        ExplorerDriver driver(host, BrowserEntry{"09", 9, 2, {}, {}, {}});
+        driver.initialise();
+        for (int i = 0; i < 3; ++i) driver.save_as(true);
+    });
+    std::string typed;
+    for (const std::string& line : lines_with(" down")) typed += line.substr(4, 3);
+    // Alt F A, then S V and the number, then Tab twice; three times.
+    EXPECT_EQ(typed, "12 46 41 53 56 30 09 09 12 46 41 53 56 31 09 09 12 46 41 53 56 32 09 09 ");
+}
+
+TEST_F(WebnavPc, ExplorerFrameClassWithoutWindowSendsNothing) {
+    browser_.frame_class = "IEFrame";
+    browser_.view_class = "Shell DocObject View";
+    set("09", "Frame01", "NoSuchClass");
+    pc_->machine().shell_execute("C:\\FAKE\\FAKENS.EXE");
+    pc_->machine().run_for(500);
+    TestHost host;
+    bool sent = true;
+    run([&] {
+        ExplorerDriver driver(host, BrowserEntry{"09", 9, 2, {}, {}, {}});
+        driver.initialise();
+        EXPECT_EQ(driver.frame_window(), 0u);
+        sent = driver.run_slot(kSlotBack, true);
+    });
+    EXPECT_FALSE(sent);
+    EXPECT_TRUE(lines_with("key ").empty());
+}
+
+}  // namespace
+}  // namespace orvix::webnav
