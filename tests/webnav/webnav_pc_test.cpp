@@ -31,8 +31,8 @@ class TestHost final : public DriverHost {
     LinkTable& links() override { return links_; }
     const ValueNames& names() override { return names_; }
     ModuleHandle library() override { return 0; }
-    Hwnd our_view() override { return 0; }
-    int numeric_navigation() override { return 1; }
+    Hwnd our_view() override { return view; }
+    int numeric_navigation() override { return numeric; }
     int message_box(std::string_view text, uint32_t) override {
         boxes.emplace_back(text);
         return IDOK;
@@ -40,6 +40,8 @@ class TestHost final : public DriverHost {
     std::unique_ptr<NetworkObject> create_network_object() override { return nullptr; }
     std::unique_ptr<InternetLibrary> load_internet_library() override { return nullptr; }
     std::vector<std::string> boxes;
+    Hwnd view = 0;
+    int numeric = 1;
 
   private:
     DdeLink dde_;
@@ -265,6 +267,122 @@ TEST_F(WebnavPc, ExplorerFrameClassWithoutWindowSendsNothing) {
     });
     EXPECT_FALSE(sent);
     EXPECT_TRUE(lines_with("key ").empty());
+}
+
+TEST_F(WebnavPc, NetscapeFindsItsFrameByTheCaptionForms) {
+    struct Case {
+        const char* title;       // the browser frame's caption
+        const char* info_reply;  // its answer to the window-information request
+        const char* x_caption;   // the entry's "xCaption", or null
+        bool found;
+    };
+    const Case cases[] = {
+        {"Pages", R"("file:///C|/a.htm","Pages")", nullptr, true},
+        {"Pages - NETSCAPE", R"("file:///C|/a.htm","Pages")", nullptr, true},
+        {"NETSCAPE", R"("file:///C|/a.htm","")", nullptr, true},  // an empty title: the bare caption
+        {"Pages - NETSCAPE", R"("file:///C|/a.htm","")", nullptr, false},
+        {"Pages - Viewer", R"("file:///C|/a.htm","Pages")", "Viewer", true},
+        {"Viewer", R"("file:///C|/a.htm","")", "Viewer", true},
+        {"Pages - NETSCAPE", R"("file:///C|/a.htm","Pages")", "Viewer", false},
+    };
+    for (const Case& c : cases) {
+        browser_.title = c.title;
+        browser_.info_reply = c.info_reply;
+        if (c.x_caption) set("09", "xCaption", c.x_caption);
+        pc_->machine().shell_execute("C:\\FAKE\\FAKENS.EXE");
+        pc_->machine().run_for(500);
+        Hwnd frame = 0, view = 0;
+        bool dialog_front = true;
+        run([&] {
+            TestHost host;  // its DDE instance lives and ends inside the PC
+            host.dde().initialise(nullptr);
+            host.dde().set_service("FAKENS");
+            NetscapeDriver driver(host, BrowserEntry{"09", 9, 3, {}, {}, {}});
+            driver.initialise();
+            driver.list_windows();
+            driver.locate_windows();
+            frame = driver.frame_window();
+            view = driver.view_window();
+            if (frame == 0) return;
+            // A dialog of the browser in front: Enter's check in dialog mode says no.
+            Windows& w = sys().windows();
+            CreateWindowArgs args;
+            args.class_name = "#32770";
+            args.style = WS_POPUP | WS_VISIBLE;
+            args.parent = frame;
+            const Hwnd dialog = w.create_window(args);
+            w.set_foreground_window(dialog);
+            driver.set_dialog_mode(true);
+            dialog_front = driver.bring_to_front();
+            w.destroy_window(dialog);
+            w.post_message(frame, WM_CLOSE, 0, 0);
+        });
+        pc_->machine().run_for(500);
+        EXPECT_EQ(frame != 0, c.found) << c.title << " / " << c.info_reply;
+        if (c.found) {
+            EXPECT_NE(view, 0u) << c.title;
+            EXPECT_FALSE(dialog_front) << c.title;
+        }
+        if (c.x_caption) {
+            run([] {
+                HKEY key = 0;
+                sys().registry().open_key(HKEY_CURRENT_USER, std::string(kAppBrowserKey) + "\\09",
+                                          KEY_ALL_ACCESS, &key);
+                sys().registry().delete_value(key, "xCaption");
+                sys().registry().close_key(key);
+            });
+        }
+    }
+}
+
+// Which echoes lead to a fetch: the requests a driver posts to the view, counted on a window of the test's.
+TEST_F(WebnavPc, EchoesThatLeadToAFetch) {
+    const std::string page = R"("file:///C|/pages/a.htm")";
+    struct Case {
+        const char* what;
+        int method;
+        int numeric;
+        std::vector<std::string> echoes;
+        int fetches;
+    };
+    const Case cases[] = {
+        {"netscape: once per URL, whatever its case",
+         3,
+         1,
+         {page + R"(,"text/html",7,0)", R"("FILE:///C|/PAGES/A.HTM","text/html",7,0)"},
+         1},
+        {"netscape: parser MIME", 3, 1, {page + R"(,"internal/parser",7,0)"}, 1},
+        {"netscape: image MIME", 3, 1, {page + R"(,"image/gif",7,0)"}, 0},
+        {"netscape: comma in URL", 3, 1, {R"("file:///C|/a,b.htm","text/html",7,0)"}, 0},
+        {"netscape: NumericNavigation 0", 3, 0, {page + R"(,"text/html",7,0)"}, 0},
+        {"explorer: the same URL twice", 2, 1, {page + R"(,"text/html",7)", page + R"(,"text/html",7)"}, 2},
+        {"explorer: a fourth field", 2, 1, {page + R"(,"text/html",7,0)"}, 0},
+        {"explorer: MIME without quotes", 2, 1, {page + R"(,text/html,7)"}, 0},
+    };
+    for (const Case& c : cases) {
+        TestHost host;
+        host.numeric = c.numeric;
+        int fetches = 0;
+        run([&] {
+            Windows& w = sys().windows();
+            w.register_class(WindowClass{"TestView", [](Hwnd h, uint32_t m, Wparam wp, Lparam lp) -> Lresult {
+                                             return sys().windows().def_window_proc(h, m, wp, lp);
+                                         }});
+            CreateWindowArgs args;
+            args.class_name = "TestView";
+            host.view = w.create_window(args);
+            BrowserEntry entry{"09", 9, c.method, {}, {}, {}};
+            std::unique_ptr<BrowserDriver> driver = make_driver(c.method, host, entry);
+            for (const std::string& echo : c.echoes) driver->on_url_echo(echo);
+            Msg msg;
+            while (w.peek_message(&msg, host.view, WM_FETCHPAGE, WM_FETCHPAGE, PM_REMOVE)) {
+                EXPECT_TRUE(driver->owns_url(reinterpret_cast<const std::string*>(msg.lparam))) << c.what;
+                ++fetches;
+            }
+            w.destroy_window(host.view);
+        });
+        EXPECT_EQ(fetches, c.fetches) << c.what;
+    }
 }
 
 }  // namespace
