@@ -64,7 +64,7 @@ bool write_text_value(HKEY key, std::string_view name, std::string_view text) {
 std::vector<std::string> type_used_tokens(std::string_view text) {
     std::vector<std::string> tokens;
     size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size() && tokens.size() < kMaxBrowserEntries) {
         size_t comma = text.find(',', pos);
         std::string_view token = text.substr(pos, comma == std::string_view::npos ? text.npos : comma - pos);
         pos = comma == std::string_view::npos ? text.size() : comma + 1;

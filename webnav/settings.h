@@ -37,7 +37,9 @@ struct ValueNames {
 std::optional<std::string> read_text_value(HKEY key, std::string_view name, size_t buffer);
 bool write_text_value(HKEY key, std::string_view name, std::string_view text);
 
-// The entry names of "typeUsed" in order, up to the first "00" (empty names vanish, as between commas).
+// The entry names of "typeUsed" in order, up to the first "00" (empty names vanish, as between commas), at
+// most kMaxBrowserEntries of them: a damaged list cannot make the choice run on without end.
+inline constexpr size_t kMaxBrowserEntries = 100;
 std::vector<std::string> type_used_tokens(std::string_view text);
 
 struct AppSettings {
