@@ -181,6 +181,53 @@ TEST_F(WebnavPc, SecondStartEndsSilentlyAndWebEndsTheFirst) {
     EXPECT_FALSE(transcript_has("exit 5 webnav"));
 }
 
+// "WM_VTWEBNAV_CHANGE" as the control panel sends it.
+TEST_F(WebnavPc, ChangeMessagesAnswerReconnectAndEnd) {
+    start_webnav();
+    auto change = [&](Wparam code, Lparam arg) {
+        Lresult answer = 0;
+        run([&] {
+            Windows& w = sys().windows();
+            const Hwnd frame = w.find_window("AppkitFrame", "Orvix Web");
+            answer = w.send_message(frame, w.register_window_message("WM_VTWEBNAV_CHANGE"), code, arg);
+        });
+        return answer;
+    };
+    EXPECT_EQ(change(0, 0), 1);
+    EXPECT_EQ(change(0x0B01, 0x0B01), 0x0B01);  // an answer itself: nothing more
+    // The presence query is answered to every top-level window; a window of the test's hears it.
+    Lresult heard = 0;
+    run([&] {
+        Windows& w = sys().windows();
+        w.register_class(WindowClass{"Listener", [](Hwnd h, uint32_t m, Wparam wp, Lparam lp) -> Lresult {
+                                         return sys().windows().def_window_proc(h, m, wp, lp);
+                                     }});
+        CreateWindowArgs args;
+        args.class_name = "Listener";
+        const Hwnd listener = w.create_window(args);
+        const uint32_t message = w.register_window_message("WM_VTWEBNAV_CHANGE");
+        const Hwnd frame = w.find_window("AppkitFrame", "Orvix Web");
+        EXPECT_EQ(w.send_message(frame, message, 0x0B01, 0), 0x0B01);
+        sys().time().sleep(10);
+        Msg msg;
+        if (w.peek_message(&msg, listener, message, message, PM_REMOVE) && msg.wparam == 0x0B01)
+            heard = msg.lparam;
+        w.destroy_window(listener);
+    });
+    EXPECT_EQ(heard, 0x0B01);
+    // Reconnect: the browser is closed, and after the pause started and connected again.
+    const size_t from = mark();
+    EXPECT_EQ(change(10, 0), 1);
+    pc_->machine().run_for(5000);
+    EXPECT_EQ(lines_with("exit 3 fakens", from).size(), 1u);
+    EXPECT_EQ(lines_with("start 4 fakens", from).size(), 1u);
+    EXPECT_EQ(button(1053), 1);  // connected again
+    // 0x0B00 ends the navigator.
+    EXPECT_EQ(change(0x0B00, 0), 1);
+    pc_->machine().run_for(3000);
+    EXPECT_EQ(lines_with("exit 1 webnav 0", from).size(), 1u);
+}
+
 TEST_F(WebnavPc, NTimeoutBelow500OrUnreadableBecomes5000) {
     struct Case {
         const char* value;  // null: absent
