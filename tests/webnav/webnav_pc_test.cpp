@@ -1,8 +1,10 @@
 // The navigator on a booted PC, against the small browser of fake_browser.h.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -37,9 +39,11 @@ class TestHost final : public DriverHost {
         boxes.emplace_back(text);
         return IDOK;
     }
-    std::unique_ptr<NetworkObject> create_network_object() override { return nullptr; }
-    std::unique_ptr<InternetLibrary> load_internet_library() override { return nullptr; }
+    std::unique_ptr<NetworkObject> create_network_object() override { return std::move(network); }
+    std::unique_ptr<InternetLibrary> load_internet_library() override { return std::move(internet); }
     std::vector<std::string> boxes;
+    std::unique_ptr<NetworkObject> network;
+    std::unique_ptr<InternetLibrary> internet;
     Hwnd view = 0;
     int numeric = 1;
 
@@ -47,6 +51,69 @@ class TestHost final : public DriverHost {
     DdeLink dde_;
     LinkTable links_;
     ValueNames names_ = ValueNames::load(0);
+};
+
+// The browser's network object, scripted: the answers of open, then the reads, then the status.
+class ScriptedNetwork final : public NetworkObject {
+  public:
+    std::vector<bool> opens;
+    std::vector<std::string> reads;  // "" is an empty read; the end follows the last
+    long end_status = 0;
+    std::vector<std::string> calls;
+
+    bool open(std::string_view url) override {
+        calls.push_back("open " + std::string(url));
+        next_ = 0;
+        bool ok = !opens.empty() && opens.front();
+        if (!opens.empty()) opens.erase(opens.begin());
+        return ok;
+    }
+    int read(std::string& buffer, int max) override {
+        if (next_ >= reads.size()) return -1;
+        buffer = reads[next_++].substr(0, static_cast<size_t>(max));
+        return static_cast<int>(buffer.size());
+    }
+    long status() override { return end_status; }
+    void close() override { calls.push_back("close"); }
+
+  private:
+    size_t next_ = 0;
+};
+
+// The internet library over a map of cached pages; a URL missing from it fails with `error`.
+class ScriptedInternet final : public InternetLibrary {
+  public:
+    std::map<std::string, std::string> cache;
+    uint32_t error = 13;
+    std::vector<std::string> calls;
+
+    Handle open(std::string_view agent, uint32_t access, uint32_t flags) override {
+        calls.push_back("open " + std::string(agent) + " " + std::to_string(access) + " " +
+                        std::to_string(flags));
+        return 1;
+    }
+    Handle open_url(Handle, std::string_view url) override {
+        auto it = cache.find(std::string(url));
+        if (it == cache.end()) return 0;
+        page_ = it->second;
+        at_ = 0;
+        return 2;
+    }
+    bool read_file(Handle, char* buffer, uint32_t size, uint32_t* read) override {
+        *read = static_cast<uint32_t>(std::min<size_t>(size, page_.size() - at_));
+        std::memcpy(buffer, page_.data() + at_, *read);
+        at_ += *read;
+        return true;
+    }
+    bool close_handle(Handle h) override {
+        calls.push_back("close " + std::to_string(h));
+        return true;
+    }
+    uint32_t last_error() override { return error; }
+
+  private:
+    std::string page_;
+    size_t at_ = 0;
 };
 
 class WebnavPc : public ::testing::Test {
@@ -380,6 +447,104 @@ TEST_F(WebnavPc, NetscapeFindsItsFrameByTheCaptionForms) {
             });
         }
     }
+}
+
+TEST_F(WebnavPc, NetscapeReadsPagesThroughTheNetworkObject) {
+    const std::string links = R"(<a href="one.htm">1</a><a href="/top/2.htm">2</a>)";
+    run([&] {
+        TestHost host;
+        auto network = std::make_unique<ScriptedNetwork>();
+        ScriptedNetwork* net = network.get();
+        net->opens = {true};
+        // The page in two blocks, with empty reads between them (they wait a second each).
+        net->reads = {links.substr(0, 20), "", "", links.substr(20)};
+        host.network = std::move(network);
+        NetscapeDriver driver(host, BrowserEntry{"09", 9, 3, {}, {}, {}});
+        driver.initialise();
+        EXPECT_TRUE(host.boxes.empty());
+        const uint32_t before = sys().time().get_tick_count();
+        EXPECT_TRUE(driver.fetch_page("http://e.org/dir/page.htm"));
+        EXPECT_EQ(sys().time().get_tick_count() - before, 2000u);
+        EXPECT_EQ(host.links().Lookup(1), "http://e.org/dir/one.htm");
+        EXPECT_EQ(host.links().Lookup(2), "http://e.org/top/2.htm");
+
+        // Ten empty reads in all give up; the table keeps what it had.
+        net->opens = {true};
+        net->reads = std::vector<std::string>(12, "");
+        EXPECT_FALSE(driver.fetch_page("http://e.org/other.htm"));
+        EXPECT_EQ(host.links().Lookup(1), "http://e.org/dir/one.htm");
+    });
+}
+
+TEST_F(WebnavPc, NetscapeRetriesARefusedOpenWithStatus256) {
+    run([&] {
+        TestHost host;
+        Windows& w = sys().windows();
+        w.register_class(WindowClass{"RetryView", [](Hwnd h, uint32_t m, Wparam wp, Lparam lp) -> Lresult {
+                                         return sys().windows().def_window_proc(h, m, wp, lp);
+                                     }});
+        CreateWindowArgs args;
+        args.class_name = "RetryView";
+        host.view = w.create_window(args);
+        auto network = std::make_unique<ScriptedNetwork>();
+        ScriptedNetwork* net = network.get();
+        net->opens = {false, false};
+        host.network = std::move(network);
+        NetscapeDriver driver(host, BrowserEntry{"09", 9, 3, {}, {}, {}});
+        driver.initialise();
+        Msg msg;
+        // Status 256: a fetch request comes back after 2 seconds.
+        net->end_status = 256;
+        EXPECT_FALSE(driver.fetch_page("http://e.org/busy.htm"));
+        sys().time().sleep(1900);
+        EXPECT_FALSE(w.peek_message(&msg, host.view, WM_FETCHPAGE, WM_FETCHPAGE, PM_REMOVE));
+        sys().time().sleep(200);
+        ASSERT_TRUE(w.peek_message(&msg, host.view, WM_FETCHPAGE, WM_FETCHPAGE, PM_REMOVE));
+        EXPECT_EQ(*reinterpret_cast<const std::string*>(msg.lparam), "http://e.org/busy.htm");
+        EXPECT_TRUE(driver.owns_url(reinterpret_cast<const std::string*>(msg.lparam)));
+        // Any other status is dropped.
+        net->end_status = 5;
+        EXPECT_FALSE(driver.fetch_page("http://e.org/gone.htm"));
+        sys().time().sleep(3000);
+        EXPECT_FALSE(w.peek_message(&msg, host.view, WM_FETCHPAGE, WM_FETCHPAGE, PM_REMOVE));
+        w.destroy_window(host.view);
+    });
+}
+
+TEST_F(WebnavPc, ExplorerReadsTheCacheOfflineAndRetriesError13) {
+    run([&] {
+        TestHost host;
+        Windows& w = sys().windows();
+        w.register_class(WindowClass{"CacheView", [](Hwnd h, uint32_t m, Wparam wp, Lparam lp) -> Lresult {
+                                         return sys().windows().def_window_proc(h, m, wp, lp);
+                                     }});
+        CreateWindowArgs args;
+        args.class_name = "CacheView";
+        host.view = w.create_window(args);
+        auto internet = std::make_unique<ScriptedInternet>();
+        ScriptedInternet* net = internet.get();
+        net->cache["http://e.org/d/p.htm"] =
+            std::string(700, ' ') + R"(<a href="x.htm">1</a><a href="y.htm">2</a>)";
+        host.internet = std::move(internet);
+        ExplorerDriver driver(host, BrowserEntry{"09", 9, 2, {}, {}, {}});
+        driver.initialise();
+        EXPECT_EQ(net->calls.front(), "open Microsoft Internet Explorer 0 16777216");
+        EXPECT_TRUE(driver.fetch_page("http://e.org/d/p.htm"));
+        EXPECT_EQ(host.links().Lookup(2), "http://e.org/d/y.htm");
+        // Not in the cache yet (error 13): the view's timer fires in 2 seconds.
+        EXPECT_FALSE(driver.fetch_page("http://e.org/d/later.htm"));
+        sys().time().sleep(2100);
+        Msg msg;
+        EXPECT_TRUE(w.peek_message(&msg, host.view, WM_TIMER, WM_TIMER, PM_REMOVE));
+        EXPECT_EQ(msg.wparam, FETCH_TIMER_ID);
+        w.kill_timer(host.view, FETCH_TIMER_ID);
+        // Another error: no retry.
+        net->error = 2;
+        EXPECT_FALSE(driver.fetch_page("http://e.org/d/never.htm"));
+        sys().time().sleep(2100);
+        EXPECT_FALSE(w.peek_message(&msg, host.view, WM_TIMER, WM_TIMER, PM_REMOVE));
+        w.destroy_window(host.view);
+    });
 }
 
 // Which echoes lead to a fetch: the requests a driver posts to the view, counted on a window of the test's.
