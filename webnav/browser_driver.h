@@ -57,13 +57,13 @@ class BrowserDriver {
     virtual bool close_browser() { return false; }
     // The browser's first window id through "WWW_ListWindows"; 0 when it does not answer.
     virtual uint32_t list_windows();
-    virtual bool url_echo(bool on) { return (void)on, false; }
+    virtual bool url_echo(bool /*on*/) { return false; }
     virtual bool refetch() { return false; }
-    virtual bool fetch_page(std::string_view url) { return (void)url, false; }
+    virtual bool fetch_page(std::string_view /*url*/) { return false; }
     virtual bool bring_to_front() { return false; }
-    virtual bool key_up(uint8_t vk, bool keep_focus) { return (void)vk, (void)keep_focus, false; }
-    virtual bool key_down(uint8_t vk, bool keep_focus) { return (void)vk, (void)keep_focus, false; }
-    virtual bool on_url_echo(std::string_view item) { return (void)item, false; }
+    virtual bool key_up(uint8_t /*vk*/, bool /*keep_focus*/) { return false; }
+    virtual bool key_down(uint8_t /*vk*/, bool /*keep_focus*/) { return false; }
+    virtual bool on_url_echo(std::string_view /*item*/) { return false; }
     // Sends the macro of a key slot (Home, Print, Back, ...).
     virtual bool run_slot(int slot, bool keep_focus);
     virtual bool save_as(bool keep_focus) { return run_slot(kSlotSaveAs, keep_focus); }
@@ -75,7 +75,7 @@ class BrowserDriver {
 
     // Whether `url` is one of this driver's own URL buffers, which WM_FETCHPAGE points to; a request
     // posted by a driver since replaced must not be read.
-    virtual bool owns_url(const std::string* url) const { return (void)url, false; }
+    virtual bool owns_url(const std::string* /*url*/) const { return false; }
 
     uint32_t window_id() const { return window_id_; }
     const KeySlots& keys() const { return keys_; }
