@@ -103,11 +103,12 @@ bool WebNavApp::connect_browser() {
 }
 
 void WebNavApp::install(std::unique_ptr<BrowserDriver> driver) {
-    driver->initialise();
-    driver->list_windows();
-    driver->locate_windows();
-    driver->url_echo(true);
+    // Held before echo is registered: a browser may echo its page from inside the registration itself.
     driver_ = std::move(driver);
+    driver_->initialise();
+    driver_->list_windows();
+    driver_->locate_windows();
+    driver_->url_echo(true);
     connected_ = true;
     set_first();
 }
