@@ -85,7 +85,7 @@ bool DeckPanel::on_init_dialog() {
     }
     if (!start_playing()) return false;
 
-    // A single file without the CD player plays once; otherwise the play-mode button shows the setting.
+    // Only films can be zoomed.
     enable(kZoomButton, media_kind_ == kKindAviFile || is_video_kind(media_kind_));
 
     main_timer_ = win.set_timer(hwnd(), kMainTimer, kMainTimerMs);
