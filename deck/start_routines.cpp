@@ -5,13 +5,13 @@
 
 #include "appkit/app.h"
 #include "deck/cd_album.h"
+#include "deck/command_line.h"
 #include "deck/deck_ids.h"
 #include "deck/deck_messages.h"
 #include "deck/deck_panel.h"
 #include "deck/disc_keys.h"
 #include "deck/disc_scan.h"
 #include "deck/media_kind.h"
-#include "deck/order_text.h"
 #include "deck/registry_album.h"
 #include "platform/core/system.h"
 #include "service/rclkapi.h"
@@ -37,14 +37,6 @@ std::array<VmcdFolder, 4> vmcd_folders() {
 
 bool same_drive(std::string_view path, std::string_view drive) {
     return path.size() >= 2 && drive.size() >= 2 && same_first_letter(path, drive) && path[1] == drive[1];
-}
-
-// The track of a single ".CDA" file: the line from its fifteenth character without the last four, as a
-// number ("-xxxxx D:\Track03.cda" gives 3); 0 when there is none.
-int track_of_command_line(const std::string& line) {
-    if (line.size() < 14 + 4) return 0;
-    const std::string middle = line.substr(14, line.size() - 14 - 4);
-    return static_cast<int>(order_number(middle).value_or(0));
 }
 
 }  // namespace
@@ -108,7 +100,7 @@ bool DeckPanel::start_cd_audio() {
 
     if (start_mode_ == StartMode::SingleFile) {
         // The file names its track; one the disc lacks falls back to the first.
-        int track = track_of_command_line(command_line_);
+        int track = single_file_track(command_line_);
         if (track < 1 || track > cd_->track_count()) track = 1;
         entry_number_ = track;
         entry_index_ = 0;
