@@ -132,12 +132,10 @@ void DeckPanel::report_mci_error(MciError error) {
             show_deck_message(kStrNoMciDriver, kWarning, hwnd());
             return;
         case 1:
-            // A file player that could not open has said so already; while playing the deck ends.
-            if (play_state_ == kStatePlaying) {
-                close_panel();
-                return;
-            }
-            break;
+            // A file player that could not open has said so already: while playing the deck ends, otherwise
+            // a second box would only repeat it without saying anything.
+            if (play_state_ == kStatePlaying) close_panel();
+            return;
         default:
             break;
     }
