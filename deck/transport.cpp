@@ -231,6 +231,8 @@ void DeckPanel::skip_backward() {
     uint32_t position = counter_position_ms(counter_);
     if (is_cd_kind(media_kind_) && cd_) {
         if (play_list_.empty()) return;
+        // The play list may have shrunk under the entry (the play-list editor): never index past its end.
+        entry_index_ = std::min(entry_index_, last_index());
         const int previous = entry_index_ == 0 ? last_index() : entry_index_ - 1;
         const int n = play_list_[static_cast<size_t>(previous)].number;
         const bool extra = service_.disc_type() == 6;
