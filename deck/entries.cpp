@@ -31,6 +31,7 @@ int DeckPanel::last_index() const {
 void DeckPanel::previous_entry() {
     if (!has_player() || play_list_.empty()) return;
     if (media_kind_ == kKindVideoCd && mpeg_ && mpeg_->stop_now() != 0) return;
+    entry_index_ = std::min(entry_index_, last_index());
     if (entry_index_ > 0) {
         entry_index_ -= 1;
     } else {
