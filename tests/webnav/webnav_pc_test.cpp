@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/resources/emulated_resources.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/registry.h"
 #include "service/rclkapi.h"
@@ -545,6 +546,44 @@ TEST_F(WebnavPc, ExplorerReadsTheCacheOfflineAndRetriesError13) {
         EXPECT_FALSE(w.peek_message(&msg, host.view, WM_TIMER, WM_TIMER, PM_REMOVE));
         w.destroy_window(host.view);
     });
+}
+
+// The version in the browser's program file picks the view class, the Home keys and the key-map base.
+TEST_F(WebnavPc, BrowserVersionsSplitAtTheirThresholds) {
+    struct Case {
+        int method;
+        uint32_t version_ms;  // 0: no version information
+        int base;
+        uint8_t home_last;  // the last key of Home
+    };
+    const Case cases[] = {
+        {3, 0, 370, 'H'},          {3, 0x00030004, 370, 'H'}, {3, 0x00040000, 430, 'H'}, {2, 0, 400, 'S'},
+        {2, 0x00040046, 400, 'S'}, {2, 0x00040047, 460, 'H'}, {2, 0x00050000, 460, 'H'},
+    };
+    for (const Case& c : cases) {
+        const std::string path = "C:\\FAKE\\V" + std::to_string(c.version_ms) + ".EXE";
+        if (c.version_ms != 0) {
+            VersionInfo info;
+            info.file_version_ms = c.version_ms;
+            dynamic_cast<EmulatedResources&>(pc_->machine().resources()).set_file_version(path, info);
+        }
+        int base = 0;
+        KeyMacro home;
+        std::string view_class;
+        run([&] {
+            TestHost host;
+            const BrowserEntry entry{"09", 9, c.method, {}, path, {}};
+            auto driver = make_driver(c.method, host, entry);
+            base = driver->key_map_base();
+            home = driver->keys()[kSlotHome];
+            if (auto* ie = dynamic_cast<ExplorerDriver*>(driver.get())) view_class = ie->view_class();
+        });
+        EXPECT_EQ(base, c.base) << c.method << " " << std::hex << c.version_ms;
+        EXPECT_EQ(home.keys[static_cast<size_t>(home.count - 1)], c.home_last) << std::hex << c.version_ms;
+        if (c.method == 2) {
+            EXPECT_EQ(view_class, c.base == 460 ? "Internet Explorer_Server" : "Shell DocObject View");
+        }
+    }
 }
 
 // Which echoes lead to a fetch: the requests a driver posts to the view, counted on a window of the test's.
