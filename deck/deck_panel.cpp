@@ -4,6 +4,7 @@
 #include "deck/command_line.h"
 #include "deck/deck_ids.h"
 #include "deck/device_change.h"
+#include "platform/controls/control_codes.h"
 #include "platform/core/keyboard.h"
 #include "platform/resources/resources.h"
 
@@ -48,6 +49,11 @@ DeckPanel::DeckPanel() : appkit::Dialog(kPanelTemplate) {
     };
     messages().add(WM_SETFOCUS, first);
     messages().add(WM_ACTIVATEAPP, first);
+    face_.add_handlers(messages());
+    messages().add(WM_COMMAND, [this](Wparam wp, Lparam) -> appkit::Reply {
+        const bool clicked = ((wp >> 16) & 0xFFFF) == BN_CLICKED;
+        return clicked && run_panel_command(static_cast<int>(wp & 0xFFFF)) ? appkit::Reply(0) : std::nullopt;
+    });
 }
 
 bool DeckPanel::on_init_dialog() {
@@ -66,6 +72,7 @@ bool DeckPanel::on_init_dialog() {
                      static_cast<Lparam>(sys().resources().load_icon(resources, kPanelIcon, 32)));
     win.send_message(hwnd(), WM_SETICON, ICON_SMALL,
                      static_cast<Lparam>(sys().resources().load_icon(resources, kPanelIcon, 16)));
+    create_panel_face();
     // Nothing plays yet, so there is nothing to stop or pause.
     win.enable_window(item(kStopButton), false);
     win.enable_window(item(kPauseButton), false);
@@ -82,6 +89,7 @@ bool DeckPanel::on_init_dialog() {
         show_message(kStrNoDriveInfo, kSystemModal);
     }
     if (!start_playing()) return false;
+    show_panel_state();
 
     main_timer_ = win.set_timer(hwnd(), kMainTimer, kMainTimerMs);
     if (!main_timer_) {
@@ -89,6 +97,7 @@ bool DeckPanel::on_init_dialog() {
         show_message(kStrNoTimer, kWarning);
         return false;
     }
+    face_.sound().refresh_volume();
     return true;
 }
 

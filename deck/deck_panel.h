@@ -14,6 +14,8 @@
 
 #include "appkit/dialog.h"
 #include "deck/album.h"
+#include "deck/panel/panel_face.h"
+#include "deck/playlist/disc_album.h"
 #include "deck/service_link.h"
 #include "deck/settings.h"
 
@@ -26,6 +28,14 @@ class DeckPanel : public appkit::Dialog {
     StartMode start_mode() const { return start_mode_; }
     const std::string& current_drive() const { return current_drive_; }
     int media_kind() const { return media_kind_; }
+
+    // The painted panel and what its own buttons do (deck/panel/).
+    PanelFace& face() { return face_; }
+    void toggle_play_mode();
+    void show_help(int context);
+    void show_about();
+    // The play-list editor (deck/playlist/).
+    void edit_play_list();
 
   protected:
     bool on_init_dialog() override;
@@ -41,6 +51,11 @@ class DeckPanel : public appkit::Dialog {
     void show_message(int id, uint32_t style);
     void shut_down();
     appkit::Reply on_remote_event(Wparam code, Lparam record);
+    // deck/panel/panel_start.cpp: the panel's objects at start-up, their state once the disc is known.
+    void create_panel_face();
+    void show_panel_state();
+    // deck/panel/panel_commands.cpp: the buttons' commands; false for an id that is not a panel button.
+    bool run_panel_command(int id);
 
     ServiceLink service_;
     DeckSettings settings_;
@@ -50,6 +65,9 @@ class DeckPanel : public appkit::Dialog {
     uintptr_t main_timer_ = 0;
     bool eject_on_close_ = false;
     bool shut_down_done_ = false;
+    bool media_ready_ = false;  // start-up found something to play
+    PanelFace face_{*this, service_};
+    DiscAlbum disc_album_;
 };
 
 }  // namespace orvix::deck
