@@ -54,6 +54,7 @@ class DeckPanel : public appkit::Dialog {
     // deck/panel/panel_start.cpp: the panel's objects at start-up, their state once the disc is known.
     void create_panel_face();
     void show_panel_state();
+    bool plays_once() const;
     // deck/panel/panel_commands.cpp: the buttons' commands; false for an id that is not a panel button.
     bool run_panel_command(int id);
 

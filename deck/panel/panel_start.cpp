@@ -38,15 +38,18 @@ void DeckPanel::show_panel_state() {
     if (media_kind_ == 0 && start_mode_ != StartMode::SingleFile)
         media_kind_ = kind_of_disc(service_.disc_type());
     face_.set_kind(media_kind_);
-    const bool single_file = start_mode_ == StartMode::SingleFile;
-    face_.set_play_mode_frame(single_file || settings_.continuous_play == 0 ? 1 : 0);
+    face_.set_play_mode_frame(plays_once() || settings_.continuous_play == 0 ? 1 : 0);
     face_.enable_zoom_for(media_kind_);
     face_.sound().refresh_mute();
 }
 
+bool DeckPanel::plays_once() const {
+    // A single file other than a CD track plays once; its mode cannot change.
+    return start_mode_ == StartMode::SingleFile && !is_cd_kind(media_kind_);
+}
+
 void DeckPanel::toggle_play_mode() {
-    // A single file plays once; its mode cannot change.
-    if (start_mode_ == StartMode::SingleFile) return;
+    if (plays_once()) return;
     settings_.continuous_play = settings_.continuous_play ? 0 : 1;
     face_.set_play_mode_frame(settings_.continuous_play ? 0 : 1);
 }

@@ -13,6 +13,15 @@ namespace {
 constexpr int kEditPlayListButton = 1003;
 constexpr int kEjectButton = 1011;
 constexpr uint16_t kStateStopped = 8;
+constexpr int kMultimediaCd = 5;
+
+// The kind the editor shows: a file played from a multimedia disc shows the disc's kind.
+int kind_shown(int media_kind) {
+    constexpr int kFileKinds[] = {1, 3, 7, 10};
+    for (int k : kFileKinds)
+        if (k == media_kind) return kMultimediaCd;
+    return media_kind;
+}
 
 }  // namespace
 
@@ -25,7 +34,7 @@ void DeckPanel::edit_play_list() {
     data.artist = a.album.artist.substr(0, kAlbumTextMax);
     data.title = a.album.title.substr(0, kAlbumTextMax);
     data.drive = service_.service_drive();
-    data.kind = media_kind_;
+    data.kind = kind_shown(media_kind_);
     data.play_list = &a.play_list;
     data.titles = &a.titles;
     data.files = &a.files;
@@ -34,6 +43,8 @@ void DeckPanel::edit_play_list() {
 
     a.album.artist = data.artist;
     a.album.title = data.title;
+    // An album without its disc's key has nowhere to go: it would land on another disc's or the deck's key.
+    if (a.disc_key.empty()) return;
     const std::string order_before = a.album.order;
     if (is_cd_kind(media_kind_))
         write_cd_player_ini(sys().ini(), a.disc_key, a.album, a.titles, a.play_list);
