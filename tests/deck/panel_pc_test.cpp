@@ -8,6 +8,7 @@
 
 #include "deck/panel/digit_display.h"
 #include "deck/panel/panel_layout.h"
+#include "platform/controls/control_codes.h"
 #include "platform/core/machine.h"
 #include "platform/gdi/gdi.h"
 #include "tools/orvix/pc.h"
@@ -93,6 +94,46 @@ TEST_F(PanelPc, TypedDigitsShowAsTheTrackUntilTheWaitRunsOut) {
     EXPECT_EQ(counter_shown(), "00000000");
     click_key(1047);  // 8
     EXPECT_EQ(counter_shown(), "00800000");
+}
+
+// The play-list editor's OK moves the counter to the new order's first entry: track 2 after lines 2 and 5
+// were added to an emptied list, 0 when every line was removed.
+TEST_F(PanelPc, EditorOkStartsTheCounterAtTheNewFirstEntry) {
+    auto edit = [&](const std::function<void(Hwnd)>& steps) {
+        click_key(1003);
+        pc->machine().run_for(300);
+        Hwnd editor = 0;
+        // The editor in front (a closed one may linger hidden until its loop lets it go).
+        run([&] {
+            const Hwnd front = sys().windows().get_foreground_window();
+            if (sys().windows().get_window_text(front) == "Play List") editor = front;
+        });
+        ASSERT_NE(editor, 0u);
+        run([&] {
+            steps(editor);
+            // Posted, as a click is: a message sent from outside would not wake the dialog's loop.
+            sys().windows().post_message(sys().dialogs().get_dlg_item(editor, IDOK), BM_CLICK, 0, 0);
+        });
+        pc->machine().run_for(300);
+    };
+    auto click = [](Hwnd editor, int id) {
+        sys().dialogs().send_dlg_item_message(editor, id, BM_CLICK, 0, 0);
+    };
+    auto choose_source = [](Hwnd editor, int index) {
+        sys().dialogs().send_dlg_item_message(editor, 1038, LB_SETSEL, 0, -1);
+        sys().dialogs().send_dlg_item_message(editor, 1038, LB_SETSEL, 1, index);
+    };
+    EXPECT_EQ(counter_shown(), "00000000");
+    edit([&](Hwnd editor) {
+        click(editor, 1037);  // Remove All
+        choose_source(editor, 1);
+        click(editor, 1034);  // Add
+        choose_source(editor, 4);
+        click(editor, 1034);
+    });
+    EXPECT_EQ(counter_shown(), "00200000");
+    edit([&](Hwnd editor) { click(editor, 1037); });
+    EXPECT_EQ(counter_shown(), "00000000");
 }
 
 // One digit drawn into a box of the counter's size: lit segments cyan, unlit ones dark cyan, lines without
