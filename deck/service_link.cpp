@@ -80,6 +80,19 @@ void ServiceLink::report_play_state(uint16_t state) {
     client_.query_app(rclk::AppMessageEvent, reinterpret_cast<uintptr_t>(&record));
 }
 
+void ServiceLink::announce(uint16_t code, uint16_t number) {
+    if (!client_.query_app || !on_service_drive()) return;
+    rclk::AppMessage record{};
+    record.header.kind = 1;
+    record.header.sub = 4;
+    record.header.value = uint32_t{number} << 16 | code;
+    client_.query_app(rclk::AppMessageEvent, reinterpret_cast<uintptr_t>(&record));
+}
+
+void ServiceLink::say_voice(uint16_t event) {
+    if (client_.query_app) client_.query_app(rclk::PlayVoice, event);
+}
+
 void ServiceLink::unregister() {
     if (app_id_ == 0) return;
     if (client_.unregister_app) client_.unregister_app(app_id_);

@@ -37,6 +37,11 @@ class ServiceLink {
     bool on_service_drive();
     // An application message kind 1, sub 1 with the play state, sent when on the service drive.
     void report_play_state(uint16_t state);
+    // An application message kind 1, sub 4: the announcement `code` with a number, sent when on the service
+    // drive.
+    void announce(uint16_t code, uint16_t number);
+    // Asks the service to speak the voice of an event (rclkQueryApp 1088).
+    void say_voice(uint16_t event);
     void unregister();
 
     uint32_t app_id() const { return app_id_; }

@@ -10,9 +10,6 @@ namespace orvix::deck {
 
 namespace {
 
-constexpr int kZoomButton = 1061;
-constexpr int kStrNoTimerMessage = 3;
-
 Rect bar_rect(const BarSpec& bar) {
     return Rect{bar.left, bar.top, bar.right, bar.bottom};
 }
@@ -36,10 +33,7 @@ void PanelFace::add_handlers(appkit::MessageTable& messages) {
     };
     messages.add(WM_INITMENU, gray);
     messages.add(WM_INITMENUPOPUP, gray);
-    messages.add(WM_QUERYNEWPALETTE, [this](Wparam, Lparam) -> appkit::Reply {
-        if (hooks_.realize_palette) hooks_.realize_palette();
-        return 1;
-    });
+    messages.add(WM_QUERYNEWPALETTE, [](Wparam, Lparam) -> appkit::Reply { return 1; });
     messages.add(WM_PALETTECHANGED, [this](Wparam changer, Lparam) -> appkit::Reply {
         if (static_cast<Hwnd>(changer) != panel_.hwnd())
             sys().windows().invalidate_rect(panel_.hwnd(), nullptr, false);
@@ -52,16 +46,6 @@ void PanelFace::add_handlers(appkit::MessageTable& messages) {
     messages.add(kVolumeBarNotify, [this](Wparam, Lparam position) -> appkit::Reply {
         sound_.set_volume_percent(static_cast<int>(position));
         return 0;
-    });
-    messages.add(WM_TIMER, [this](Wparam id, Lparam) -> appkit::Reply {
-        if (id == kDigitTimer) {
-            // The wait is over: one shot is enough.
-            sys().windows().kill_timer(panel_.hwnd(), kDigitTimer);
-            digits_.time_out();
-            return 0;
-        }
-        if (id == kMainTimer) poll_digits();
-        return std::nullopt;  // the panel's own poll still runs
     });
 }
 
@@ -163,40 +147,7 @@ void PanelFace::draw_counter() {
 }
 
 void PanelFace::draw_counter_on(Hdc hdc) {
-    CounterValue shown = counter_;
-    if (digits_.active()) shown.track = digits_.value();
-    deck::draw_counter(hdc, shown);
-}
-
-void PanelFace::add_digit(int d) {
-    const bool has_player = hooks_.has_player && hooks_.has_player();
-    switch (digits_.add(d, has_player)) {
-        case DigitEntry::Added::needs_timer: {
-            const bool started = sys().windows().set_timer(panel_.hwnd(), kDigitTimer, kDigitWaitMs) != 0;
-            if (!started && hooks_.show_message) hooks_.show_message(kStrNoTimerMessage);
-            digits_.begin(d, counter_.track, started);
-            break;
-        }
-        case DigitEntry::Added::ignored:
-            return;
-        default:
-            break;
-    }
-    draw_counter();
-}
-
-std::optional<int> PanelFace::take_digits() {
-    if (!digits_.active()) return std::nullopt;
-    const int value = digits_.value();
-    digits_.time_out();
-    return value;
-}
-
-void PanelFace::poll_digits() {
-    if (const auto track = digits_.poll()) {
-        counter_.track = *track;
-        draw_counter();
-    }
+    deck::draw_counter(hdc, counter_);
 }
 
 uint32_t PanelFace::set_kind(int media_kind) {
@@ -205,11 +156,6 @@ uint32_t PanelFace::set_kind(int media_kind) {
 
 uint32_t PanelFace::set_play_mode_frame(int frame) {
     return play_mode_.set_state(static_cast<uint32_t>(frame));
-}
-
-void PanelFace::enable_zoom_for(int media_kind) {
-    const bool picture = media_kind == 1 || media_kind == 6 || media_kind == 9;
-    if (const Hwnd zoom = panel_.item(kZoomButton)) sys().windows().enable_window(zoom, picture);
 }
 
 }  // namespace orvix::deck

@@ -1,14 +1,13 @@
 // PanelFace: everything a person sees and touches on the deck's panel apart from what the buttons do — the
 // painted face, the 25 bitmap keys at their pixel places, the play-mode, disc-kind and mute buttons, the
-// position and volume bars, the counter, digit entry, the tooltips and the panel window's own behaviour
-// (dragged by its face, Move grayed in its system menu, its title set on every paint).
+// position and volume bars, the counter, the tooltips and the panel window's own behaviour (dragged by its
+// face, Move grayed in its system menu, its title set on every paint).
 //
 // Rules it keeps:
 // - it is built once, in the panel's start-up, after the dialog's controls exist; until then every call is
 //   harmless;
-// - the counter is drawn after the face on every paint, so a repaint never leaves it blank;
-// - digit entry starts its five-second wait on timer kDigitTimer; the next poll after the wait gives the
-//   counter its track back;
+// - the counter shows what the engine last gave it, and is drawn after the face on every paint, so a
+//   repaint never leaves it blank;
 // - the mute button and volume bar follow the service (SoundLink).
 #pragma once
 
@@ -21,7 +20,6 @@
 #include "appkit/tool_tip.h"
 #include "deck/panel/bar_control.h"
 #include "deck/panel/digit_display.h"
-#include "deck/panel/digit_entry.h"
 #include "deck/panel/panel_layout.h"
 #include "deck/panel/sound_link.h"
 #include "deck/panel/strip_button.h"
@@ -36,10 +34,7 @@ class PanelFace {
   public:
     // What the face asks of the rest of the deck; empty members do nothing.
     struct Hooks {
-        std::function<bool()> has_player;          // digit entry only works with a player
         std::function<void(int)> seek_to_percent;  // a click on the position bar
-        std::function<void()> realize_palette;     // the video player's palette
-        std::function<void(int)> show_message;     // a deck string as a warning box
     };
 
     PanelFace(appkit::Dialog& panel, ServiceLink& service);
@@ -54,19 +49,9 @@ class PanelFace {
     const CounterValue& counter() const { return counter_; }
     void draw_counter();
 
-    // d = 0 … 9, or -1 to clear. While digits are typed the counter shows them as the track number.
-    void add_digit(int d);
-    // Enter: the typed number, when there is one (the entry then counts as used).
-    std::optional<int> take_digits();
-    // The main timer's poll: gives the counter back after an entry that timed out.
-    void poll_digits();
-    const DigitEntry& digit_entry() const { return digits_; }
-
     // The owner-drawn buttons' frames; answers StripButton::kRefused for a frame the strip lacks.
     uint32_t set_kind(int media_kind);
     uint32_t set_play_mode_frame(int frame);
-    // Zoom is offered only for kinds with a picture (1, 6 and 9).
-    void enable_zoom_for(int media_kind);
 
     SoundLink& sound() { return sound_; }
     BarControl& position_bar() { return position_bar_; }
@@ -93,7 +78,6 @@ class PanelFace {
     BarControl volume_bar_;
     appkit::ToolTip tips_;
     SoundLink sound_;
-    DigitEntry digits_;
     CounterValue counter_;
 };
 

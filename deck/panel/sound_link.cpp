@@ -52,6 +52,11 @@ void SoundLink::set_volume_percent(int percent) {
     service_.set_capability(rclk::CAP_VOLUME, channel * 0x10001u);
 }
 
+void SoundLink::forget_mute() {
+    muted_ = false;
+    show_mute();
+}
+
 void SoundLink::show_mute() {
     mute_button_.set_state(muted_ ? 1 : 0);
 }

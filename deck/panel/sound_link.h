@@ -30,6 +30,8 @@ class SoundLink {
     void refresh_volume();
     void toggle_mute();
     void set_volume_percent(int percent);
+    // The service unmuted by itself (a volume key): the button follows.
+    void forget_mute();
     bool muted() const { return muted_; }
 
   private:

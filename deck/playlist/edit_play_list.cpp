@@ -1,68 +1,76 @@
-// The panel's Edit play list button: the editor run modally on the disc's album, then the album stored
-// (CDs in "cdplayer.ini", file-based discs in the registry) and the counter moved to the new order's start.
+// The panel's Edit play list button: the editor run modally on the disc's album, the album stored (a CD in
+// "cdplayer.ini", a file-based disc in the registry), and the deck started again from the new order's first
+// entry when the order changed, or left waiting when nothing is left to play.
 #include "deck/cd_album.h"
+#include "deck/deck_ids.h"
 #include "deck/deck_panel.h"
-#include "deck/playlist/disc_album.h"
+#include "deck/media_kind.h"
 #include "deck/playlist/play_list_dialog.h"
 #include "deck/registry_album.h"
 
 namespace orvix::deck {
 
-namespace {
-
-constexpr int kEditPlayListButton = 1003;
-constexpr int kEjectButton = 1011;
-constexpr uint16_t kStateStopped = 8;
-constexpr int kMultimediaCd = 5;
-
-// The kind the editor shows: a file played from a multimedia disc shows the disc's kind.
-int kind_shown(int media_kind) {
-    constexpr int kFileKinds[] = {1, 3, 7, 10};
-    for (int k : kFileKinds)
-        if (k == media_kind) return kMultimediaCd;
-    return media_kind;
-}
-
-}  // namespace
-
 void DeckPanel::edit_play_list() {
-    // Until the players read the album at start-up, the editor reads it itself the first time.
-    if (!disc_album_.loaded && is_cd_kind(media_kind_))
-        load_cd_album(current_drive_, start_mode_, disc_album_);
-    DiscAlbum& a = disc_album_;
+    if (!has_player()) restart_media();
     PlayListData data;
-    data.artist = a.album.artist.substr(0, kAlbumTextMax);
-    data.title = a.album.title.substr(0, kAlbumTextMax);
+    data.artist = album_.artist.substr(0, kAlbumTextMax);
+    data.title = album_.title.substr(0, kAlbumTextMax);
     data.drive = service_.service_drive();
-    data.kind = kind_shown(media_kind_);
-    data.play_list = &a.play_list;
-    data.titles = &a.titles;
-    data.files = &a.files;
-    PlayListDialog dialog(data, [this](int context) { show_help(context); });
+    // A file of a multimedia disc is shown as that disc.
+    data.kind = wave_ || avi_ || midi_ ? kKindVmcdDisc : media_kind_;
+    data.play_list = &play_list_;
+    data.titles = &titles_;
+    data.files = &files_;
+    PlayListDialog dialog(data, [this](int context) { help_at(static_cast<uint32_t>(context)); });
     if (dialog.do_modal(hwnd()) != IDOK) return;
 
-    a.album.artist = data.artist;
-    a.album.title = data.title;
-    // An album without its disc's key has nowhere to go: it would land on another disc's or the deck's key.
-    if (a.disc_key.empty()) return;
-    const std::string order_before = a.album.order;
-    if (is_cd_kind(media_kind_))
-        write_cd_player_ini(sys().ini(), a.disc_key, a.album, a.titles, a.play_list);
+    album_.artist = data.artist;
+    album_.title = data.title;
+    const std::string order_before = album_.order;
+    if (cd_)
+        write_cd_player_ini(sys().ini(), disc_key_, album_, titles_, play_list_);
     else
-        write_registry_album(sys().registry(), a.disc_key, a.album, a.titles, a.play_list);
-    if (!restart_needed(order_before, a.album.order, a.play_list.empty())) return;
+        write_registry_album(sys().registry(), disc_key_, album_, titles_, play_list_);
+    if (!restart_needed(order_before, album_.order, play_list_.empty())) return;
 
-    CounterValue counter;
-    if (a.play_list.empty()) {
-        // Nothing is left to play: the no-media state, from which only a new list or the tray leads on.
-        service_.report_play_state(kStateStopped);
-        Windows& win = sys().windows();
-        win.enable_window(item(kEditPlayListButton), true);
-        win.enable_window(item(kEjectButton), true);
-    } else {
-        counter.track = a.play_list.front().number;
+    if (play_list_.empty()) {
+        // Nothing is left to play: stop where it stands and wait for a new list or the tray.
+        if (avi_) {
+            avi_->stop();
+            avi_->close(&settings_.video_rect);
+            avi_.reset();
+        }
+        if (cd_) cd_->stop();
+        if (midi_) midi_->stop();
+        if (wave_) wave_->stop();
+        if (mpeg_) mpeg_->stop();
+        report_play_state(kStateStopped);
+        clear_counter_time();
+        show_no_disc();
+        enable(kEditListButton, true);
+        enable(kEjectButton, true);
+        draw_counter();
+        return;
     }
-    face_.set_counter(counter);
+    entry_index_ = 0;
+    const PlayListEntry first = play_list_.front();
+    if (is_file_kind(media_kind_) || media_kind_ == kKindVmcdDisc) {
+        media_kind_ = open_media_file(first.text);
+    } else if ((media_kind_ == kKindVideoCd || media_kind_ == kKindCdi) && mpeg_) {
+        mpeg_->close(&settings_.video_rect);
+        if (const MciError error = mpeg_->open(first.text, media_kind_, video_driver_, &entry_length_);
+            error != 0)
+            report_mci_error(error);
+    }
+    counter_.track = entry_number_ = first.number;
+    clear_counter_time();
+    play();
+    for (int id : {kPreviousButton, kSkipBackButton, kSkipForwardButton, kNextButton, kEjectButton})
+        enable(id, true);
+    enable(kPlayButton, false);
+    enable(kStopButton, true);
+    enable(kPauseButton, true);
+    draw_counter();
 }
 
 }  // namespace orvix::deck

@@ -1,10 +1,9 @@
-// The panel's pure rules: counter digits, digit entry, the bars' and volume's arithmetic, strip states, and
+// The panel's pure rules: counter digits, the bars' and volume's arithmetic, strip states, and
 // the play-list editor's lines.
 #include <gtest/gtest.h>
 
 #include "deck/panel/bar_control.h"
 #include "deck/panel/digit_display.h"
-#include "deck/panel/digit_entry.h"
 #include "deck/panel/sound_link.h"
 #include "deck/panel/strip_button.h"
 #include "deck/playlist/play_list_lines.h"
@@ -34,46 +33,6 @@ TEST(Counter, EveryDigitHasItsOwnSegments) {
         for (int b = a + 1; b <= 9; ++b) EXPECT_NE(segment_mask(a), segment_mask(b)) << a << " " << b;
     EXPECT_EQ(segment_mask(8), 0x7F);
     EXPECT_EQ(segment_mask(1), 0x18);  // upper right and lower right only
-}
-
-TEST(DigitEntry, KeepsTheLastThreeDigits) {
-    DigitEntry entry;
-    ASSERT_EQ(entry.add(1, true), DigitEntry::Added::needs_timer);
-    entry.begin(1, 7, true);
-    for (int d : {2, 3, 4}) EXPECT_EQ(entry.add(d, true), DigitEntry::Added::appended);
-    EXPECT_EQ(entry.digits(), "234");
-    EXPECT_EQ(entry.value(), 234);
-    EXPECT_EQ(entry.add(-1, true), DigitEntry::Added::cleared);
-    EXPECT_FALSE(entry.active());
-}
-
-TEST(DigitEntry, NothingWithoutAPlayerOrATimer) {
-    DigitEntry entry;
-    EXPECT_EQ(entry.add(5, false), DigitEntry::Added::ignored);
-    EXPECT_EQ(entry.add(10, true), DigitEntry::Added::ignored);
-    EXPECT_EQ(entry.add(-2, true), DigitEntry::Added::ignored);
-    ASSERT_EQ(entry.add(5, true), DigitEntry::Added::needs_timer);
-    entry.begin(5, 3, false);  // the wait could not start: the digit is dropped
-    EXPECT_FALSE(entry.active());
-    EXPECT_EQ(entry.add(6, true), DigitEntry::Added::needs_timer);
-}
-
-TEST(DigitEntry, TheCounterGetsItsTrackBackAfterTheWait) {
-    DigitEntry entry;
-    entry.add(4, true);
-    entry.begin(4, 7, true);
-    entry.add(2, true);
-    EXPECT_EQ(entry.poll(), std::nullopt);  // still waiting
-    EXPECT_TRUE(entry.active());
-    entry.time_out();
-    EXPECT_EQ(entry.poll(), 7);
-    EXPECT_FALSE(entry.active());
-    EXPECT_EQ(entry.poll(), std::nullopt);  // only once
-    // A new entry remembers the track shown at its own first digit.
-    entry.add(9, true);
-    entry.begin(9, 12, true);
-    entry.time_out();
-    EXPECT_EQ(entry.poll(), 12);
 }
 
 TEST(Bars, ClicksAndFillStayWithinTheRange) {

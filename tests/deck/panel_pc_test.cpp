@@ -78,27 +78,29 @@ class PanelPc : public ::testing::Test {
 };
 
 TEST_F(PanelPc, TypedDigitsShowAsTheTrackUntilTheWaitRunsOut) {
-    EXPECT_EQ(counter_shown(), "00000000");
+    // The audio CD plays from track 1; the counter's time runs, its track stays.
+    auto track = [&] { return counter_shown().substr(0, 3); };
+    EXPECT_EQ(track(), "001");
     for (int key : {1040, 1041, 1042, 1043}) click_key(key);  // 1 2 3 4
-    EXPECT_EQ(counter_shown(), "23400000");
-    pc->machine().run_for(4000);
-    EXPECT_EQ(counter_shown(), "23400000");  // not yet five seconds after the first digit
-    pc->machine().run_for(1500);             // the wait and the next poll
-    EXPECT_EQ(counter_shown(), "00000000");
-    // A repaint of the whole panel keeps the counter.
-    click_key(1049);  // 0
-    run([&] {
-        sys().windows().invalidate_rect(panel, nullptr, true);
-        sys().windows().update_window(panel);
-    });
-    EXPECT_EQ(counter_shown(), "00000000");
+    pc->machine().run_for(400);                               // the next poll shows them
+    EXPECT_EQ(track(), "234");
+    pc->machine().run_for(3500);
+    EXPECT_EQ(track(), "234");  // not yet five seconds after the first digit
+    pc->machine().run_for(1500);
+    EXPECT_EQ(track(), "001");
+    // A repaint of the whole panel draws the counter again over the face.
+    run([&] { sys().windows().invalidate_rect(panel, nullptr, true); });
+    pc->machine().run_for(50);
+    EXPECT_EQ(counter_shown().find('?'), std::string::npos) << counter_shown();
+    EXPECT_EQ(track(), "001");
     click_key(1047);  // 8
-    EXPECT_EQ(counter_shown(), "00800000");
+    pc->machine().run_for(400);
+    EXPECT_EQ(track(), "008");
 }
 
-// The play-list editor's OK moves the counter to the new order's first entry: track 2 after lines 2 and 5
-// were added to an emptied list, 0 when every line was removed.
-TEST_F(PanelPc, EditorOkStartsTheCounterAtTheNewFirstEntry) {
+// The play-list editor's OK starts the deck again at the new order's first entry: track 2 after lines 2
+// and 5 were added to an emptied list; with every line removed it stops with the time at zero.
+TEST_F(PanelPc, EditorOkStartsAgainAtTheNewFirstEntry) {
     auto edit = [&](const std::function<void(Hwnd)>& steps) {
         click_key(1003);
         pc->machine().run_for(300);
@@ -114,7 +116,7 @@ TEST_F(PanelPc, EditorOkStartsTheCounterAtTheNewFirstEntry) {
             // Posted, as a click is: a message sent from outside would not wake the dialog's loop.
             sys().windows().post_message(sys().dialogs().get_dlg_item(editor, IDOK), BM_CLICK, 0, 0);
         });
-        pc->machine().run_for(300);
+        pc->machine().run_for(1500);  // the player reaches its new place
     };
     auto click = [](Hwnd editor, int id) {
         sys().dialogs().send_dlg_item_message(editor, id, BM_CLICK, 0, 0);
@@ -123,7 +125,7 @@ TEST_F(PanelPc, EditorOkStartsTheCounterAtTheNewFirstEntry) {
         sys().dialogs().send_dlg_item_message(editor, 1038, LB_SETSEL, 0, -1);
         sys().dialogs().send_dlg_item_message(editor, 1038, LB_SETSEL, 1, index);
     };
-    EXPECT_EQ(counter_shown(), "00000000");
+    EXPECT_EQ(counter_shown().substr(0, 3), "001");
     edit([&](Hwnd editor) {
         click(editor, 1037);  // Remove All
         choose_source(editor, 1);
@@ -131,9 +133,9 @@ TEST_F(PanelPc, EditorOkStartsTheCounterAtTheNewFirstEntry) {
         choose_source(editor, 4);
         click(editor, 1034);
     });
-    EXPECT_EQ(counter_shown(), "00200000");
+    EXPECT_EQ(counter_shown().substr(0, 3), "002");
     edit([&](Hwnd editor) { click(editor, 1037); });
-    EXPECT_EQ(counter_shown(), "00000000");
+    EXPECT_EQ(counter_shown(), "00200000");
 }
 
 // One digit drawn into a box of the counter's size: lit segments cyan, unlit ones dark cyan, lines without
