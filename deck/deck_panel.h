@@ -11,7 +11,9 @@
 //   poll.cpp            the 400 ms poll, digit entry, MCI errors, the no-media state, reports to the service
 //   remote_events.cpp   the service's events as a table
 //   shut_down.cpp       the orderly end (play on after exit, eject on close) and help
-//   panel_hooks.cpp     the buttons' commands and the repaints the painted panel answers
+//   panel_hooks.cpp     the buttons' commands and where the engine shows its counter and kind
+//   panel/              the painted panel: face, keys, state buttons, bars, counter, tooltips
+//   playlist/           the play-list editor
 // Rules it keeps:
 // - Enter and Escape never end the panel; only a close request (the close box, a shut-down, the deck's own
 //   commands) does;
