@@ -33,7 +33,10 @@ void PanelFace::add_handlers(appkit::MessageTable& messages) {
     };
     messages.add(WM_INITMENU, gray);
     messages.add(WM_INITMENUPOPUP, gray);
-    messages.add(WM_QUERYNEWPALETTE, [](Wparam, Lparam) -> appkit::Reply { return 1; });
+    messages.add(WM_QUERYNEWPALETTE, [this](Wparam, Lparam) -> appkit::Reply {
+        if (hooks_.realize_palette) hooks_.realize_palette();
+        return 1;
+    });
     messages.add(WM_PALETTECHANGED, [this](Wparam changer, Lparam) -> appkit::Reply {
         if (static_cast<Hwnd>(changer) != panel_.hwnd())
             sys().windows().invalidate_rect(panel_.hwnd(), nullptr, false);

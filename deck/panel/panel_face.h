@@ -35,6 +35,7 @@ class PanelFace {
     // What the face asks of the rest of the deck; empty members do nothing.
     struct Hooks {
         std::function<void(int)> seek_to_percent;  // a click on the position bar
+        std::function<void()> realize_palette;     // the film player's palette, when there is one
     };
 
     PanelFace(appkit::Dialog& panel, ServiceLink& service);

@@ -17,6 +17,12 @@ void DeckPanel::create_panel_face() {
     const appkit::App* app = appkit::App::current();
     PanelFace::Hooks hooks;
     hooks.seek_to_percent = [this](int percent) { seek_to_percent(percent); };
+    hooks.realize_palette = [this] {
+        if (mpeg_)
+            mpeg_->realize_palette();
+        else if (avi_)
+            avi_->realize_palette();
+    };
     face_.create(app ? app->resources() : 0, std::move(hooks));
 }
 
