@@ -47,6 +47,11 @@ DeckPanel::DeckPanel() : appkit::Dialog(kPanelTemplate) {
         on_mci_notify(flag);
         return 1;
     });
+    // F1 anywhere on the panel opens the deck's help, as its Help button does.
+    messages().add(WM_HELP, [this](Wparam, Lparam) -> appkit::Reply {
+        help();
+        return 1;
+    });
     face_.add_handlers(messages());
 }
 
