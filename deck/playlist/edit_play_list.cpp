@@ -21,17 +21,26 @@ void DeckPanel::edit_play_list() {
     data.play_list = &play_list_;
     data.titles = &titles_;
     data.files = &files_;
+    const PlayList list_before = play_list_;
     PlayListDialog dialog(data, [this](int context) { help_at(static_cast<uint32_t>(context)); });
     if (dialog.do_modal(hwnd()) != IDOK) return;
 
     album_.artist = data.artist;
     album_.title = data.title;
     const std::string order_before = album_.order;
-    if (cd_)
-        write_cd_player_ini(sys().ini(), disc_key_, album_, titles_, play_list_);
-    else
-        write_registry_album(sys().registry(), disc_key_, album_, titles_, play_list_);
-    if (!restart_needed(order_before, album_.order, play_list_.empty())) return;
+    bool changed = false;
+    if (disc_key_.empty()) {
+        // An album without its disc's key has nowhere to go (it would land on the deck's own key): only
+        // what plays changes.
+        changed = play_list_.empty() || play_list_ != list_before;
+    } else {
+        if (cd_)
+            write_cd_player_ini(sys().ini(), disc_key_, album_, titles_, play_list_);
+        else
+            write_registry_album(sys().registry(), disc_key_, album_, titles_, play_list_);
+        changed = restart_needed(order_before, album_.order, play_list_.empty());
+    }
+    if (!changed) return;
 
     if (play_list_.empty()) {
         // Nothing is left to play: stop where it stands and wait for a new list or the tray.
