@@ -17,7 +17,7 @@ Rect bar_rect(const BarSpec& bar) {
 }  // namespace
 
 PanelFace::PanelFace(appkit::Dialog& panel, ServiceLink& service)
-    : panel_(panel), service_(service), sound_(service, mute_, volume_bar_) {}
+    : panel_(panel), sound_(service, mute_, volume_bar_) {}
 
 void PanelFace::add_handlers(appkit::MessageTable& messages) {
     messages.add(WM_PAINT, [this](Wparam, Lparam) { return on_paint(); });

@@ -67,7 +67,6 @@ class PanelFace {
     void place(Hwnd control, const PanelBox& box);
 
     appkit::Dialog& panel_;
-    ServiceLink& service_;
     Hooks hooks_;
     ModuleHandle resources_ = 0;
     bool created_ = false;
