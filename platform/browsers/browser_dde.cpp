@@ -5,6 +5,7 @@
 // know is refused at connect, and a transaction it does not serve is not processed.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/browsers/browser_app.h"
@@ -90,9 +91,10 @@ Hddedata on_request(Topic topic, Hsz item_hsz, uint32_t format) {
         case Topic::list_windows:
             return window_list(item_hsz, format);
         case Topic::window_info: {
-            // The window's id in hexadecimal; 0xFFFFFFFF (or 0) means the last active window, which is ours.
-            const unsigned long id = std::strtoul(item.c_str(), nullptr, 16);
-            if (id != kWindowId && id != 0xFFFFFFFFul && id != 0) return 0;
+            // The window's id in hexadecimal; 0xFFFFFFFF means the last active window, which is ours.
+            char* end = nullptr;
+            const unsigned long id = std::strtoul(item.c_str(), &end, 16);
+            if (item.empty() || *end != '\0' || (id != kWindowId && id != 0xFFFFFFFFul)) return 0;
             return text_reply(item_hsz, "\"" + a.page.url + "\",\"" + a.page.title + "\"");
         }
         case Topic::open_url: {
