@@ -2,8 +2,8 @@
 // browser — open, read in blocks, status, close.
 //
 // Status after open: 0 for a page that can be read, 256 when the page store refused this read (try again),
-// 404 for a URL nothing answers. A read before the page's source is readable answers 0 ("not yet"); at the
-// end it answers -1, once per open with a `fetch` record.
+// 404 for a URL nothing answers. A read before the page's source is readable (its delay after a browser
+// showed it) answers 0 ("not yet"); at the end it answers -1, once per open with a `fetch` record.
 #include <algorithm>
 
 #include "platform/automation/automation.h"
@@ -77,7 +77,9 @@ class NetworkObject final : public DispatchObject {
         status_ = 0;
         open_ = true;
         source_ = std::move(page->source);
-        readable_at_ = uint64_t{sys().time().get_tick_count()} + page->delay_ms;
+        // Readable as the page's delay says, counted from when a browser showed (and cached) it.
+        const uint32_t wait = net.cache_wait_ms(url).value_or(page->delay_ms);
+        readable_at_ = uint64_t{sys().time().get_tick_count()} + wait;
         return true;
     }
 

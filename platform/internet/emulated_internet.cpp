@@ -174,6 +174,13 @@ void EmulatedInternet::commit_cache_entry(const WebPage& page) {
     cache_[cache_key(page.url)] = CacheEntry{page.source, machine_.clock().now() + page.delay_ms};
 }
 
+std::optional<uint32_t> EmulatedInternet::cache_wait_ms(std::string_view url) const {
+    auto it = cache_.find(cache_key(url));
+    if (it == cache_.end()) return std::nullopt;
+    const uint64_t now = machine_.clock().now();
+    return static_cast<uint32_t>(it->second.readable_at > now ? it->second.readable_at - now : 0);
+}
+
 bool EmulatedInternet::refused(std::string_view url) {
     return pages_.take_refusal(url);
 }

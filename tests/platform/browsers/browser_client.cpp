@@ -137,6 +137,7 @@ std::string read_by_network(const std::string& url, int32_t* status) {
         std::vector<Variant> read_args{Variant::string_ref(&buffer), Variant::i2(512)};
         if (a.invoke(net, 7, read_args, &n) != S_OK || n.number < 0) break;
         if (n.number == 0) {
+            say("not yet");
             if (++empty_reads > 10) break;
             sys().time().sleep(1000);
             continue;
