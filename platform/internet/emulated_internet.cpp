@@ -144,11 +144,7 @@ bool EmulatedInternet::read_file(Hinternet file, void* buffer, uint32_t to_read,
     *read = static_cast<uint32_t>(n);
     if (n == 0 && !h->recorded) {
         h->recorded = true;
-        std::string program = "system";
-        for (const auto& p : machine_.processes().snapshot())
-            if (p.pid == h->pid) program = p.name;
-        machine_.record("fetch",
-                        program + " " + Transcript::quote(h->url) + " " + std::to_string(h->data.size()));
+        record(h->pid, h->url, h->data.size());
     }
     return true;
 }
@@ -172,6 +168,17 @@ std::optional<WebPage> EmulatedInternet::get_page(std::string_view url) {
 
 void EmulatedInternet::commit_cache_entry(const WebPage& page) {
     cache_[cache_key(page.url)] = CacheEntry{page.source, machine_.clock().now() + page.delay_ms};
+}
+
+void EmulatedInternet::record(Pid pid, std::string_view url, size_t bytes) {
+    std::string program = "system";
+    for (const auto& p : machine_.processes().snapshot())
+        if (p.pid == pid) program = p.name;
+    machine_.record("fetch", program + " " + Transcript::quote(url) + " " + std::to_string(bytes));
+}
+
+void EmulatedInternet::record_fetch(std::string_view url, size_t bytes) {
+    record(machine_.processes().get_current_process_id(), url, bytes);
 }
 
 std::optional<uint32_t> EmulatedInternet::cache_wait_ms(std::string_view url) const {

@@ -23,6 +23,7 @@ class EmulatedInternet final : public Internet {
     bool close_handle(Hinternet handle) override;
     std::optional<WebPage> get_page(std::string_view url) override;
     void commit_cache_entry(const WebPage& page) override;
+    void record_fetch(std::string_view url, size_t bytes) override;
     std::optional<uint32_t> cache_wait_ms(std::string_view url) const override;
     bool refused(std::string_view url) override;
 
@@ -49,6 +50,7 @@ class EmulatedInternet final : public Internet {
     };
 
     void fail(WinError error);
+    void record(Pid pid, std::string_view url, size_t bytes);
     Handle* handle_of(Hinternet h);
 
     Machine& machine_;

@@ -52,6 +52,9 @@ class Internet {
     // shown page leaves (its source readable after the page's delay).
     virtual std::optional<WebPage> get_page(std::string_view url) = 0;
     virtual void commit_cache_entry(const WebPage& page) = 0;
+    // A program that reads a page's source by itself (a local file) reports it here, so that every read of
+    // a source is a `fetch` record with the calling program's name.
+    virtual void record_fetch(std::string_view url, size_t bytes) = 0;
     // How long until the cached source of the URL becomes readable (0: it is); nothing when it is not cached.
     virtual std::optional<uint32_t> cache_wait_ms(std::string_view url) const = 0;
     // Whether this read of the URL's source is refused by the page store (the page's `refuse` count).

@@ -169,7 +169,12 @@ TEST_F(InternetPc, DelayedAndRefusedPagesAndTheOnlineAndFileForms) {
         }
         // What was read online is cached for the offline readers.
         EXPECT_TRUE(static_cast<EmulatedInternet&>(net).cached(kUrl));
+        // A source the program read by itself is reported as well.
+        net.record_fetch("file:///C|/TEST/PAGE.HTM", 68);
     }));
+    const auto fetches = records("fetch");
+    ASSERT_FALSE(fetches.empty());
+    EXPECT_EQ(fetches.back(), "fetch reader \"file:///C|/TEST/PAGE.HTM\" 68");
 }
 
 }  // namespace
