@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ inline constexpr uint32_t kWindowId = 1;                          // the one bro
 inline constexpr size_t kMaxEchoServers = 16;                     // a bound on registered URL echo receivers
 inline constexpr size_t kMaxHistory = 100;                        // pages kept for back and forward
 inline constexpr uint32_t kEchoTimeoutMs = 1000;                  // each URL echo poke
-inline constexpr uint32_t WM_BROWSER_NAVIGATE = WM_USER + 0x101;  // lParam: a heap std::string*, taken over
+inline constexpr size_t kMaxPendingUrls = 16;                     // URLs asked for and not opened yet
+inline constexpr uint32_t WM_BROWSER_NAVIGATE = WM_USER + 0x101;  // opens the next pending URL
 
 struct App {
     const Traits* traits = nullptr;
@@ -32,6 +34,7 @@ struct App {
     size_t at = 0;  // the current page in history
     std::string home;
     std::vector<std::string> echo_servers;
+    std::deque<std::string> pending_urls;
     uint32_t dde = 0;
     Hsz service = 0;
     // Keys held and the menu keys pressed since Alt went down.

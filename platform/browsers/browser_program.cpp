@@ -101,7 +101,7 @@ std::optional<uint32_t> parse_version(std::string_view text) {
     return major << 16 | minor;
 }
 
-BrowserHost::BrowserHost(Machine& /*machine*/, EmulatedResources& resources) : resources_(resources) {
+BrowserHost::BrowserHost(EmulatedResources& resources) : resources_(resources) {
     for (Kind k : {Kind::netscape, Kind::iexplore}) set_version(k, traits_of(k).default_version);
 }
 
@@ -121,7 +121,7 @@ void BrowserHost::set_version(Kind kind, uint32_t version) {
 }
 
 BrowserHost& install_browsers(Machine& machine, EmulatedResources& resources) {
-    auto host = std::make_shared<BrowserHost>(machine, resources);
+    auto host = std::make_shared<BrowserHost>(resources);
     machine.keep(host);
     for (Kind k : {Kind::netscape, Kind::iexplore}) {
         const Traits& t = traits_of(k);
@@ -138,9 +138,10 @@ bool register_browser_classes(Registry& registry) {
 }
 
 void post_navigate(const std::string& url) {
-    auto* text = new std::string(url);
-    if (!sys().windows().post_message(app().frame, WM_BROWSER_NAVIGATE, 0, reinterpret_cast<Lparam>(text)))
-        delete text;
+    App& a = app();
+    if (a.pending_urls.size() >= kMaxPendingUrls) return;  // a flood of requests: the newest are dropped
+    a.pending_urls.push_back(url);
+    sys().windows().post_message(a.frame, WM_BROWSER_NAVIGATE, 0, 0);
 }
 
 void navigate(const std::string& url, bool remember) {

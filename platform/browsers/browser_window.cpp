@@ -233,11 +233,13 @@ Lresult frame_proc(Hwnd hwnd, uint32_t msg, Wparam wp, Lparam lp) {
         case WM_SYSCHAR:
         case WM_CHAR:
             return 0;
-        case WM_BROWSER_NAVIGATE: {
-            std::unique_ptr<std::string> url(reinterpret_cast<std::string*>(lp));
-            if (url) navigate(*url, true);
+        case WM_BROWSER_NAVIGATE:
+            if (!a.pending_urls.empty()) {
+                const std::string url = a.pending_urls.front();
+                a.pending_urls.pop_front();
+                navigate(url, true);
+            }
             return 0;
-        }
         case WM_DESTROY:
             a.frame = a.view = 0;
             w.post_quit_message(0);

@@ -24,7 +24,7 @@ namespace browsers {
 
 class BrowserHost {
   public:
-    BrowserHost(Machine& machine, EmulatedResources& resources);
+    explicit BrowserHost(EmulatedResources& resources);
     // The program file's version (major << 16 | minor), effective for the next start.
     void set_version(Kind kind, uint32_t version);
     uint32_t version(Kind kind) const { return versions_[static_cast<size_t>(kind)]; }
