@@ -348,6 +348,11 @@ bool on_key(uint32_t msg, uint8_t vk) {
     }
     if (vk == VK_SHIFT || !down) return vk == VK_SHIFT || msg == WM_SYSKEYUP;
     const Modifier modifier = a.alt ? Modifier::alt : a.ctrl ? Modifier::ctrl : Modifier::none;
+    if (modifier == Modifier::alt && vk == VK_F4) {
+        // The menu keys are the browser's own, but Alt F4 still closes the window, as everywhere.
+        sys().windows().post_message(a.frame, WM_CLOSE, 0, 0);
+        return true;
+    }
     if (modifier == Modifier::alt) {
         a.menu_keys.push_back(vk);
         bool prefix = false;

@@ -189,7 +189,10 @@ TEST_F(BrowserPc, KeystrokeCommandsFollowTheBrowserAndItsVersion) {
                 sys().time().sleep(300);
                 seen.push_back(effects_since(before));
             }
+            // Alt F4 closes the browser, as it closes any window.
+            press({VK_MENU, VK_F4});
         }));
+        EXPECT_FALSE(pc->machine().find_process_by_name(browsers::traits_of(c.kind).name));
         ASSERT_EQ(seen.size(), steps.size());
         for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(seen[i], steps[i].effects) << "step " << i;
     }
