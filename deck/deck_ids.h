@@ -26,6 +26,8 @@ inline constexpr int kMuteButton = 1015;
 inline constexpr int kDigitButton0 = 1049;  // 1040..1048 are the digits 1..9
 inline constexpr int kHelpButton = 1060;
 inline constexpr int kZoomButton = 1061;
+inline constexpr int kAboutButton = 1062;
+inline constexpr int kMinimizeButton = 1063;
 inline constexpr int kEnterButton = 1064;
 
 // Strings.

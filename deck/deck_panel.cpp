@@ -47,6 +47,12 @@ DeckPanel::DeckPanel() : appkit::Dialog(kPanelTemplate) {
         on_mci_notify(flag);
         return 1;
     });
+    // F1 anywhere on the panel opens the deck's help, as its Help button does.
+    messages().add(WM_HELP, [this](Wparam, Lparam) -> appkit::Reply {
+        help();
+        return 1;
+    });
+    face_.add_handlers(messages());
 }
 
 DeckPanel::~DeckPanel() = default;
@@ -67,6 +73,7 @@ bool DeckPanel::on_init_dialog() {
                      static_cast<Lparam>(sys().resources().load_icon(resources, kPanelIcon, 32)));
     win.send_message(hwnd(), WM_SETICON, ICON_SMALL,
                      static_cast<Lparam>(sys().resources().load_icon(resources, kPanelIcon, 16)));
+    create_panel_face();
     // Nothing plays yet, so there is nothing to stop or pause.
     enable(kStopButton, false);
     enable(kPauseButton, false);
@@ -84,6 +91,7 @@ bool DeckPanel::on_init_dialog() {
         show_deck_message(kStrNoDriveInfo, kSystemModal);
     }
     if (!start_playing()) return false;
+    show_panel_state();
 
     // Only films can be zoomed.
     enable(kZoomButton, media_kind_ == kKindAviFile || is_video_kind(media_kind_));
@@ -94,6 +102,7 @@ bool DeckPanel::on_init_dialog() {
         show_deck_message(kStrNoTimer, kWarning, hwnd());
         return false;
     }
+    face_.sound().refresh_volume();
     return true;
 }
 

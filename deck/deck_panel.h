@@ -11,7 +11,9 @@
 //   poll.cpp            the 400 ms poll, digit entry, MCI errors, the no-media state, reports to the service
 //   remote_events.cpp   the service's events as a table
 //   shut_down.cpp       the orderly end (play on after exit, eject on close) and help
-//   panel_hooks.cpp     the buttons' commands and the repaints the painted panel answers
+//   panel_hooks.cpp     the buttons' commands and where the engine shows its counter and kind
+//   panel/              the painted panel: face, keys, state buttons, bars, counter, tooltips
+//   playlist/           the play-list editor
 // Rules it keeps:
 // - Enter and Escape never end the panel; only a close request (the close box, a shut-down, the deck's own
 //   commands) does;
@@ -27,6 +29,7 @@
 
 #include "appkit/dialog.h"
 #include "deck/album.h"
+#include "deck/panel/panel_face.h"
 #include "deck/players/cd_audio_player.h"
 #include "deck/players/sound_file_players.h"
 #include "deck/players/track_steps.h"
@@ -73,6 +76,15 @@ class DeckPanel : public appkit::Dialog {
     // Digit entry: 0..9 adds a digit, -1 clears.
     void add_digit(int digit);
     void help();
+    void help_at(uint32_t context);
+
+    // The panel's own buttons (deck/panel/panel_start.cpp) and the play-list editor (deck/playlist/).
+    PanelFace& face() { return face_; }
+    void toggle_play_mode();
+    void toggle_mute();
+    void show_about();
+    void minimize();
+    void edit_play_list();
 
     StartMode start_mode() const { return start_mode_; }
     const std::string& current_drive() const { return current_drive_; }
@@ -138,6 +150,12 @@ class DeckPanel : public appkit::Dialog {
     // remote_events.cpp
     appkit::Reply on_remote_event(Wparam code, Lparam record);
 
+    // deck/panel/panel_start.cpp: the painted panel's objects at start-up, their state once the disc is
+    // known.
+    void create_panel_face();
+    void show_panel_state();
+    bool plays_once() const;
+
     // shut_down.cpp
     void shut_down();
     void close_players();
@@ -145,6 +163,7 @@ class DeckPanel : public appkit::Dialog {
 
     ServiceLink service_;
     DeckSettings settings_;
+    PanelFace face_{*this, service_};
 
     // Mode.
     StartMode start_mode_ = StartMode::NoSwitch;
@@ -154,7 +173,6 @@ class DeckPanel : public appkit::Dialog {
     int media_kind_ = 0;
     uint16_t play_state_ = kStateInitial;
     bool paused_latch_ = false;
-    bool muted_ = false;
     int zoom_level_ = 0;
     int video_driver_ = 0;
 

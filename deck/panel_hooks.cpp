@@ -10,9 +10,6 @@ namespace orvix::deck {
 
 namespace {
 
-// The counter's boxes on the panel: three track digits, the hours and four digits of minutes and seconds.
-constexpr Rect kCounterArea{159, 11, 322, 33};
-
 struct ButtonRow {
     int id;
     void (DeckPanel::*action)();
@@ -29,6 +26,11 @@ constexpr ButtonRow kButtons[] = {
     {kEjectButton, &DeckPanel::eject},
     {kHelpButton, &DeckPanel::help},
     {kZoomButton, &DeckPanel::cycle_zoom},
+    {kEditListButton, &DeckPanel::edit_play_list},
+    {kPlayModeButton, &DeckPanel::toggle_play_mode},
+    {kMuteButton, &DeckPanel::toggle_mute},
+    {kAboutButton, &DeckPanel::show_about},
+    {kMinimizeButton, &DeckPanel::minimize},
 };
 
 }  // namespace
@@ -55,12 +57,12 @@ bool DeckPanel::on_command(int id, int code) {
     return appkit::Dialog::on_command(id, code);
 }
 
-void DeckPanel::set_kind_indicator(int) {
-    sys().windows().invalidate_rect(item(kKindIndicator), nullptr, false);
+void DeckPanel::set_kind_indicator(int kind) {
+    face_.set_kind(kind);
 }
 
 void DeckPanel::draw_counter() {
-    sys().windows().invalidate_rect(hwnd(), &kCounterArea, false);
+    face_.set_counter({counter_.track, counter_.hours, counter_.minutes, counter_.seconds});
 }
 
 void DeckPanel::repaint_panel() {

@@ -43,6 +43,7 @@ void DeckPanel::poll() {
         }
         digit_timed_out_ = false;
     }
+    face_.sound().refresh_volume();
     if (has_player()) {
         if (const auto mode = device_mode()) {
             for (const ModeRow& row : kModeStates)
@@ -70,6 +71,9 @@ void DeckPanel::poll() {
             }
         }
     }
+    // The position bar: how far into the entry the counter's time is.
+    const int elapsed = counter_.hours * 3600 + counter_.minutes * 60 + counter_.seconds;
+    face_.position_bar().set_position(entry_length_ > 0 ? elapsed * 100 / entry_length_ : 0);
     if (!digit_buffer_.empty()) counter_.track = static_cast<int>(order_number(digit_buffer_).value_or(0));
     draw_counter();
 }

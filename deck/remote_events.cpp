@@ -91,7 +91,12 @@ appkit::Reply DeckPanel::on_remote_event(Wparam code, Lparam record) {
         case Action::Mute:
         case Action::Volume:
             // The service changes the volume or mute itself; the deck only follows.
-            if (row->action == Action::Volume) muted_ = false;
+            if (row->action == Action::Mute) {
+                face_.sound().refresh_mute();
+            } else {
+                face_.sound().forget_mute();
+                face_.sound().refresh_volume();
+            }
             digit_buffer_.clear();
             return rclk::kPassOn;
         case Action::Play:

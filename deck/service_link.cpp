@@ -46,6 +46,18 @@ int ServiceLink::disc_type() {
     return static_cast<int>(type);
 }
 
+bool ServiceLink::get_capability(uint16_t capability, uint32_t& value) {
+    if (!client_.get_cap) return false;
+    uint32_t read = 0;
+    if (client_.get_cap(app_id_, capability, &read, nullptr) != rclk::RCLK_OK) return false;
+    value = read;
+    return true;
+}
+
+bool ServiceLink::set_capability(uint16_t capability, uintptr_t value) {
+    return client_.set_cap && client_.set_cap(app_id_, capability, value, nullptr) == rclk::RCLK_OK;
+}
+
 void ServiceLink::set_first() {
     if (app_id_ != 0 && client_.set_first_app) client_.set_first_app(app_id_);
 }

@@ -27,6 +27,10 @@ class ServiceLink {
     bool read_drives();
     // The disc type in the service's current drive (rclkGetCap 0x1002); -1 when it cannot be read.
     int disc_type();
+    // A one-value capability (rclkGetCap into `value`); false when it cannot be read.
+    bool get_capability(uint16_t capability, uint32_t& value);
+    // rclkSetCap with `value` and no data; false when it was refused.
+    bool set_capability(uint16_t capability, uintptr_t value);
     // rclkSetFirstApp, when registered.
     void set_first();
     // Whether the service's current drive is still service_drive.

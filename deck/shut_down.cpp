@@ -88,13 +88,17 @@ void DeckPanel::shut_down() {
 }
 
 void DeckPanel::help() {
+    help_at(kHelpContext);
+}
+
+void DeckPanel::help_at(uint32_t context) {
     std::string file = kHelpFile;
     auto app_path = read_registry_value(sys().registry(), HKEY_CURRENT_USER, kSuiteKey, "AppPath");
     if (app_path && app_path->type == REG_SZ) {
         std::string folder = reg_sz_text(app_path->data);
         if (folder.size() < kMaxAppPath) file = folder + "\\" + kHelpFile;
     }
-    if (!sys().shell().win_help(0, file, HELP_CONTEXT, kHelpContext)) show_deck_message(kStrNoHelp, kWarning);
+    if (!sys().shell().win_help(0, file, HELP_CONTEXT, context)) show_deck_message(kStrNoHelp, kWarning);
 }
 
 }  // namespace orvix::deck

@@ -15,6 +15,7 @@
 
 #include "deck/players/mci_channel.h"
 #include "platform/core/types.h"
+#include "platform/media/video.h"
 
 namespace orvix::deck {
 
@@ -32,6 +33,11 @@ class FilmPlayer {
     MciError pause() { return device_.pause(); }
     MciError stop() { return device_.stop(false); }
     MciError seek_to_start() { return device_.seek_to_start(); }
+    // Realises the film's palette as a foreground window's (the panel was asked to realise its own).
+    MciError realize_palette() {
+        MciGenericParms p;
+        return device_.send(MCI_REALIZE, MCI_DGV_REALIZE_NORM, &p);
+    }
     std::optional<uint32_t> mode();
     std::optional<uint32_t> position_ms();
     Rect zoom_rect(int level) { return zoom_window(window_, level); }
