@@ -101,8 +101,7 @@ bool ExplorerDriver::on_url_echo(std::string_view item) {
 
 bool ExplorerDriver::fetch_page(std::string_view url) {
     if (url.size() >= 3 && url.substr(1, 2) == ":\\") {
-        EmulatedPageFiles files;
-        host_.links().ReadFile(url, files);
+        read_local_page(host_.links(), url, url);
         return true;
     }
     if (!internet_ || internet_handle_ == 0) return false;

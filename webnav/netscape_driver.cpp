@@ -147,8 +147,7 @@ bool NetscapeDriver::on_url_echo(std::string_view item) {
 
 bool NetscapeDriver::fetch_page(std::string_view url) {
     if (is_file_url(url)) {
-        EmulatedPageFiles files;
-        host_.links().ReadFile(file_url_path(url), files);
+        read_local_page(host_.links(), url, file_url_path(url));
         return true;
     }
     if (!network_) return false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,11 @@ class InternetLibrary {
     virtual bool close_handle(Handle h) = 0;
     virtual uint32_t last_error() = 0;
 };
+
+// The platform's channels: the browser's object (none when it cannot be made) and the internet library
+// (whose calls fail when the library or an entry point is missing).
+std::unique_ptr<NetworkObject> create_network_object();
+std::unique_ptr<InternetLibrary> load_internet_library();
 
 inline constexpr uint32_t kInternetOpenTypePreconfig = 0;
 inline constexpr uint32_t kInternetFlagOffline = 0x01000000;

@@ -193,13 +193,11 @@ int WebNavApp::message_box(std::string_view text, uint32_t style) {
 }
 
 std::unique_ptr<NetworkObject> WebNavApp::create_network_object() {
-    // The platform offers no automation objects yet: the Netscape driver then reads local files only.
-    return nullptr;
+    return webnav::create_network_object();
 }
 
 std::unique_ptr<InternetLibrary> WebNavApp::load_internet_library() {
-    // Likewise for the internet library: without it the Explorer driver reads local files only.
-    return nullptr;
+    return webnav::load_internet_library();
 }
 
 void WebNavApp::set_first() {
