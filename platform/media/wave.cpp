@@ -138,6 +138,19 @@ std::vector<uint8_t> SoundRecorder::finish() const {
     return make_wave(kRate, 16, 1, pcm);
 }
 
+std::vector<int16_t> SoundRecorder::mix_range(size_t first, size_t count) const {
+    std::vector<int32_t> mix(count, 0);
+    for (size_t i = first; i < std::min(first + count, mix_.size()); ++i) mix[i - first] = mix_[i];
+    for (const Segment& s : segments_) {
+        const size_t from = std::max(first, s.first);
+        const size_t to = std::min(first + count, s.first + s.samples.size());
+        for (size_t i = from; i < to; ++i) mix[i - first] += s.samples[i - s.first];
+    }
+    std::vector<int16_t> out(count);
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
+    return out;
+}
+
 SoundSystem::SoundSystem(Machine& machine, FileReader reader)
     : machine_(machine), reader_(std::move(reader)) {}
 

@@ -61,6 +61,8 @@ class SoundRecorder {
     // Sound number `id` stops at `at_ms` (its play was stopped or paused before its end).
     void cut(size_t id, uint64_t at_ms);
     std::vector<uint8_t> finish() const;
+    // Samples [first, first + count) of the mix so far (silence where nothing plays), for live output.
+    std::vector<int16_t> mix_range(size_t first, size_t count) const;
 
   private:
     struct Segment {

@@ -1,0 +1,95 @@
+#include "tools/desk/desk_frame.h"
+
+#include <algorithm>
+
+namespace orvix::desk {
+
+namespace {
+
+constexpr int kPaneEm = 10;
+constexpr int kMenuEntryHeight = 18;
+
+void frame_box(Canvas& c, const Rect& r, Pixel fill, Pixel edge) {
+    c.fill(r, edge);
+    c.fill({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, fill);
+}
+
+}  // namespace
+
+const std::vector<std::string>& sample_disc_names() {
+    static const std::vector<std::string> names = {"audio",   "mixed",   "cdextra", "pregap", "cdi",
+                                                   "videocd", "photocd", "vmcd",    "data"};
+    return names;
+}
+
+DeskFrame::DeskFrame(int screen_width, int screen_height, char drive_letter)
+    : desktop_{0, 0, screen_width, screen_height},
+      pane_{0, screen_height, screen_width + kPanelWidth, screen_height + kPaneHeight},
+      panel_(screen_width, screen_height, drive_letter),
+      canvas_(screen_width + kPanelWidth, screen_height + kPaneHeight) {}
+
+Rect DeskFrame::menu_entry(size_t i) const {
+    const PanelItem* disc = panel_.find(ItemKind::disc_menu);
+    const int top = disc->rect.bottom + static_cast<int>(i) * kMenuEntryHeight;
+    return {disc->rect.left, top, disc->rect.left + 130, top + kMenuEntryHeight};
+}
+
+std::optional<std::string> DeskFrame::disc_menu_hit(Point p) const {
+    const auto& names = sample_disc_names();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Rect r = menu_entry(i);
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return names[i];
+    }
+    return std::nullopt;
+}
+
+const Canvas& DeskFrame::compose(const Canvas& desktop, const FrameState& state) {
+    canvas_.fill(canvas_.bounds(), 0x202020);
+    canvas_.copy_from(desktop, desktop.bounds(), {desktop_.left, desktop_.top});
+    panel_.draw(canvas_, text_, state.pressed, state.status);
+
+    // The transcript pane: its newest lines, bottom up.
+    frame_box(canvas_, pane_, 0xFFFFF4, 0x808080);
+    const int line = TextPainter::line_height(kPaneEm);
+    std::string title = "Transcript";
+    if (!state.notice.empty()) title += "   -   " + state.notice;
+    text_.draw(canvas_, pane_.left + 6, pane_.top + 3, title, state.notice.empty() ? 0x000080 : 0xC00000,
+               kPaneEm, true, &pane_);
+    const int rows = (pane_.height() - line - 6) / line;
+    const size_t shown = std::min(state.pane.size(), static_cast<size_t>(std::max(rows, 0)));
+    int y = pane_.top + 3 + line;
+    for (size_t i = state.pane.size() - shown; i < state.pane.size(); ++i, y += line)
+        text_.draw(canvas_, pane_.left + 6, y, state.pane[i], 0x000000, kPaneEm, false, &pane_);
+
+    if (state.disc_menu) {
+        const auto& names = sample_disc_names();
+        for (size_t i = 0; i < names.size(); ++i) {
+            const Rect r = menu_entry(i);
+            frame_box(canvas_, r, 0xFFFFFF, 0x404040);
+            text_.draw(canvas_, r.left + 6, r.top + 2, "Sample disc: " + names[i], 0x000000, kPaneEm, false,
+                       &r);
+        }
+        const Rect tip = menu_entry(names.size());
+        frame_box(canvas_, {tip.left, tip.top, tip.right + 60, tip.bottom}, 0xFFFFE0, 0x404040);
+        text_.draw(canvas_, tip.left + 6, tip.top + 2, "A disc-image folder: drop it here", 0x404040,
+                   kPaneEm);
+    }
+
+    if (state.help) {
+        const int h = static_cast<int>(state.help_lines.size() + 2) * TextPainter::line_height(11) + 12;
+        const Rect box{desktop_.left + 80, desktop_.top + 60, desktop_.right - 80,
+                       std::min(desktop_.top + 60 + h, desktop_.bottom - 20)};
+        frame_box(canvas_, box, 0xF8F8E8, 0x000000);
+        int ty = box.top + 8;
+        text_.draw(canvas_, box.left + 12, ty, "Keys of the desk (F1 or ? closes this)", 0x000080, 11, true,
+                   &box);
+        ty += TextPainter::line_height(11) * 2;
+        for (const auto& l : state.help_lines) {
+            text_.draw(canvas_, box.left + 12, ty, l, 0x000000, 11, false, &box);
+            ty += TextPainter::line_height(11);
+        }
+    }
+    return canvas_;
+}
+
+}  // namespace orvix::desk
