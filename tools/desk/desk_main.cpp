@@ -17,11 +17,12 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvix desk [--machine DIR] [--voices DIR] [--transcript] [--save SCENARIO] [SCENARIO]\n"
+    "usage: orvix desk [--machine DIR] [--voices DIR|--tones] [--transcript] [--save SCENARIO] [SCENARIO]\n"
     "  boots the emulated PC with the suite started as the PC starts it, carries out SCENARIO as a start-up\n"
     "  script, and shows the PC live in a window beside a remote control and the drive's front panel.\n"
     "  --machine DIR    keep the PC (registry, drive C:) in DIR between runs\n"
     "  --voices DIR     install the voice files of DIR (default: spoken prompts made once with espeak-ng)\n"
+    "  --tones          keep the generated tone prompts of `orvix run`\n"
     "  --transcript     print the transcript on standard output as it happens\n"
     "  --save SCENARIO  write what was done as a scenario `orvix run` replays to the same transcript\n"
     "  --host-script F  (tests) host input from F instead of a person; time passes only by its waits\n"
@@ -34,12 +35,15 @@ int main(int argc, char** argv) {
     orvix::ScenarioOptions options;
     orvix::desk::HostOptions host;
     std::string save_path, script_path;
+    bool tones = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool has_value = i + 1 < args.size();
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
+        } else if (a == "--tones") {
+            tones = true;
         } else if (a == "--transcript") {
             host.transcript_stdout = true;
         } else if (has_value && a == "--machine") {
@@ -84,7 +88,7 @@ int main(int argc, char** argv) {
         buffer << in.rdbuf();
         script_text = buffer.str();
     }
-    if (options.voices_folder.empty()) {
+    if (options.voices_folder.empty() && !tones) {
         std::string note;
         if (auto spoken = orvix::desk::spoken_voices(&note))
             options.voices_folder = *spoken;

@@ -12,7 +12,7 @@ namespace orvix::desk {
 
 std::string scenario_word(std::string_view text) {
     const bool plain =
-        !text.empty() && text.find_first_of(" \t\"\\") == std::string_view::npos && text.front() != '#';
+        !text.empty() && text.find_first_of(" \t\"") == std::string_view::npos && text.front() != '#';
     if (plain) return std::string(text);
     std::string out = "\"";
     for (char c : text) {
@@ -85,20 +85,14 @@ std::optional<std::string> DeskSession::act(const std::string& line) {
 std::optional<std::string> DeskSession::hold(const std::string& command) {
     if (holds_.count(command)) return std::nullopt;
     if (auto failed = act(command + " " + std::to_string(kHoldPressMs))) return failed;
-    holds_[command] = Hold{now(), now()};
+    holds_[command] = Hold{now()};
     return std::nullopt;
 }
 
 void DeskSession::release(const std::string& command) {
-    auto it = holds_.find(command);
-    if (it == holds_.end()) return;
-    const Hold h = it->second;
-    holds_.erase(it);
-    // The first press lasts its full time by itself; a renewed one is cut to end where the hold ends, but
-    // never before the shortest press.
-    if (h.last == h.since) return;
-    const uint64_t end = std::max(now(), h.since + kHoldPressMs);
-    act(command + " " + std::to_string(end - now()));
+    // Pressing no more is all: the last press runs its short time out, and a receiver that has not been read
+    // yet keeps it latched, as a real one does (cutting it off here would lose a press the PC never saw).
+    holds_.erase(command);
 }
 
 void DeskSession::advance(uint64_t ms) {

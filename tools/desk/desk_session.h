@@ -20,9 +20,10 @@
 
 namespace orvix::desk {
 
-// A held button is pressed for this long, and pressed again half-way, until it is let go.
-inline constexpr uint32_t kHoldPressMs = 100;
-inline constexpr uint32_t kHoldRefreshMs = 50;
+// A held button is pressed for this long, and pressed again half-way, until it is let go; so a press ends
+// at most kHoldPressMs after the person lets go.
+inline constexpr uint32_t kHoldPressMs = 80;
+inline constexpr uint32_t kHoldRefreshMs = 40;
 // At most this many transcript lines are kept for the side pane.
 inline constexpr size_t kPaneLines = 400;
 
@@ -61,7 +62,6 @@ class DeskSession {
 
   private:
     struct Hold {
-        uint64_t since = 0;
         uint64_t last = 0;  // the last press
     };
     std::optional<std::string> carry_out(const std::string& line);
