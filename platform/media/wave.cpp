@@ -167,7 +167,16 @@ std::optional<WaveInfo> SoundSystem::start_play(std::string_view path) {
         return std::nullopt;
     }
     machine_.record("voice", Transcript::quote(path));
-    if (recorder_) recorder_->add(machine_.clock().now(), *info, *bytes);
+    if (recorder_) {
+        bool substituted = false;
+        if (auto heard = host_sound_ ? host_sound_(path) : std::nullopt) {
+            if (auto parsed = parse_wave(*heard)) {
+                recorder_->add(machine_.clock().now(), *parsed, *heard);
+                substituted = true;
+            }
+        }
+        if (!substituted) recorder_->add(machine_.clock().now(), *info, *bytes);
+    }
     return info;
 }
 

@@ -82,6 +82,10 @@ class SoundSystem final : public Sound {
     // pass.
     std::optional<WaveInfo> start_play(std::string_view path);
     void record_into(std::shared_ptr<SoundRecorder> recorder) { recorder_ = std::move(recorder); }
+    // What the recording gets in place of a played file (a host that speaks the prompts aloud): a whole wave
+    // file, or nothing to record the played file itself. The PC still takes the played file's time.
+    using HostSound = std::function<std::optional<std::vector<uint8_t>>(std::string_view path)>;
+    void set_host_sound(HostSound sound) { host_sound_ = std::move(sound); }
     // The recording of the run, or null when nothing is recorded.
     SoundRecorder* recorder() const { return recorder_.get(); }
     Machine& machine() const { return machine_; }
@@ -91,6 +95,7 @@ class SoundSystem final : public Sound {
     Machine& machine_;
     FileReader reader_;
     std::shared_ptr<SoundRecorder> recorder_;
+    HostSound host_sound_;
 };
 
 // Registers the "waveaudio" device type (type id 522): a file element, played in milliseconds.

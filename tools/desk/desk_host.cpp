@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "platform/core/machine.h"
@@ -13,6 +14,7 @@
 #include "platform/drive/remote.h"
 #include "platform/gdi/png.h"
 #include "platform/media/wave.h"
+#include "platform/storage/registry.h"
 #include "tools/desk/desk_keys.h"
 #include "tools/desk/desk_pointer.h"
 #include "tools/orvix/pc.h"
@@ -33,6 +35,26 @@ bool inside(const Rect& r, Point p) {
 char panel_drive(Pc& pc) {
     if (const drive::CdDrive* d = drive::remote_drive(pc.bay().drives())) return d->letter();
     return pc.bay().drives().size() ? pc.bay().drives()[0].letter() : 'E';
+}
+
+// The person hears the spoken prompt of the same file name where the PC plays a voice file; the PC keeps
+// its own files, so the transcript and its timing stay those of `orvix run`.
+void hear_spoken_prompts(Pc& pc, const std::string& folder) {
+    if (folder.empty()) return;
+    auto spoken = std::make_shared<std::map<std::string, std::vector<uint8_t>>>();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".wav") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        (*spoken)[fold_name(entry.path().filename().string())] =
+            std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    pc.media().sound->set_host_sound([spoken](std::string_view path) -> std::optional<std::vector<uint8_t>> {
+        const size_t slash = path.find_last_of("\\/");
+        auto it = spoken->find(fold_name(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+        if (it == spoken->end()) return std::nullopt;
+        return it->second;
+    });
 }
 
 }  // namespace
@@ -85,6 +107,7 @@ std::optional<std::string> DeskHost::open() {
         if (audio_) {
             recorder_ = std::make_shared<SoundRecorder>();
             pc->media().sound->record_into(recorder_);
+            hear_spoken_prompts(*pc, options_.spoken_folder);
             audio_until_ = static_cast<size_t>(session_.now() * SoundRecorder::kRate / 1000);
             SDL_PauseAudioDevice(audio_, 0);
         }

@@ -33,7 +33,8 @@ inline constexpr uint64_t kMaxFrameMs = 100;
 
 struct HostOptions {
     bool transcript_stdout = false;
-    std::string host_script;  // a file of host commands (tests); empty: a person
+    std::string host_script;    // a file of host commands (tests); empty: a person
+    std::string spoken_folder;  // spoken prompts the host hears in place of the PC's voice files
 };
 
 class DeskHost {

@@ -17,12 +17,13 @@
 namespace {
 
 const char kUsage[] =
-    "usage: orvix desk [--machine DIR] [--voices DIR|--tones] [--transcript] [--save SCENARIO] [SCENARIO]\n"
+    "usage: orvix desk [--machine DIR] [--voices DIR] [--tones] [--transcript] [--save SCENARIO] [SCENARIO]\n"
     "  boots the emulated PC with the suite started as the PC starts it, carries out SCENARIO as a start-up\n"
     "  script, and shows the PC live in a window beside a remote control and the drive's front panel.\n"
     "  --machine DIR    keep the PC (registry, drive C:) in DIR between runs\n"
-    "  --voices DIR     install the voice files of DIR (default: spoken prompts made once with espeak-ng)\n"
-    "  --tones          keep the generated tone prompts of `orvix run`\n"
+    "  --voices DIR     install the voice files of DIR on a new PC, as `orvix run --voices` does\n"
+    "  --tones          let the person hear the PC's own prompt files (by default the host speaks them,\n"
+    "                   with files made once by espeak-ng; the PC and its transcript keep their own)\n"
     "  --transcript     print the transcript on standard output as it happens\n"
     "  --save SCENARIO  write what was done as a scenario `orvix run` replays to the same transcript\n"
     "  --host-script F  (tests) host input from F instead of a person; time passes only by its waits\n"
@@ -88,10 +89,10 @@ int main(int argc, char** argv) {
         buffer << in.rdbuf();
         script_text = buffer.str();
     }
-    if (options.voices_folder.empty() && !tones) {
+    if (!tones) {
         std::string note;
         if (auto spoken = orvix::desk::spoken_voices(&note))
-            options.voices_folder = *spoken;
+            host.spoken_folder = *spoken;
         else
             std::cerr << "orvix desk: " << note << "\n";
     }
