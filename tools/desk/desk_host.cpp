@@ -17,6 +17,7 @@
 #include "platform/storage/registry.h"
 #include "tools/desk/desk_keys.h"
 #include "tools/desk/desk_pointer.h"
+#include "tools/desk/desk_voices.h"
 #include "tools/orvix/pc.h"
 
 namespace orvix::desk {
@@ -35,26 +36,6 @@ bool inside(const Rect& r, Point p) {
 char panel_drive(Pc& pc) {
     if (const drive::CdDrive* d = drive::remote_drive(pc.bay().drives())) return d->letter();
     return pc.bay().drives().size() ? pc.bay().drives()[0].letter() : 'E';
-}
-
-// The person hears the spoken prompt of the same file name where the PC plays a voice file; the PC keeps
-// its own files, so the transcript and its timing stay those of `orvix run`.
-void hear_spoken_prompts(Pc& pc, const std::string& folder) {
-    if (folder.empty()) return;
-    auto spoken = std::make_shared<std::map<std::string, std::vector<uint8_t>>>();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() != ".wav") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        (*spoken)[fold_name(entry.path().filename().string())] =
-            std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    pc.media().sound->set_host_sound([spoken](std::string_view path) -> std::optional<std::vector<uint8_t>> {
-        const size_t slash = path.find_last_of("\\/");
-        auto it = spoken->find(fold_name(slash == std::string_view::npos ? path : path.substr(slash + 1)));
-        if (it == spoken->end()) return std::nullopt;
-        return it->second;
-    });
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "tools/desk/desk_voices.h"
 
+#include "platform/media/wave.h"
+#include "platform/storage/registry.h"
+#include "tools/orvix/pc.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <vector>
 
 extern char** environ;
@@ -85,6 +91,24 @@ std::optional<std::string> spoken_voices(std::string* note) {
         return std::nullopt;
     }
     return folder.string();
+}
+
+void hear_spoken_prompts(Pc& pc, const std::string& folder) {
+    if (folder.empty()) return;
+    auto spoken = std::make_shared<std::map<std::string, std::vector<uint8_t>>>();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (fold_name(entry.path().extension().string()) != ".WAV") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        (*spoken)[fold_name(entry.path().filename().string())] =
+            std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    pc.media().sound->set_host_sound([spoken](std::string_view path) -> std::optional<std::vector<uint8_t>> {
+        const size_t slash = path.find_last_of("\\/");
+        auto it = spoken->find(fold_name(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+        if (it == spoken->end()) return std::nullopt;
+        return it->second;
+    });
 }
 
 }  // namespace orvix::desk
