@@ -84,8 +84,17 @@ const Canvas& DeskFrame::compose(const Canvas& desktop, const FrameState& state)
         text_.draw(canvas_, box.left + 12, ty, "Keys of the desk (F1 or ? closes this)", 0x000080, 11, true,
                    &box);
         ty += TextPainter::line_height(11) * 2;
+        // Key and meaning pairs in columns: a key column, then its meaning, three pairs a line.
+        static constexpr int kColumns[] = {0, 80, 280, 360, 560, 640};
         for (const auto& l : state.help_lines) {
-            text_.draw(canvas_, box.left + 12, ty, l, 0x000000, 11, false, &box);
+            size_t start = 0;
+            for (int column = 0; start <= l.size() && column < static_cast<int>(std::size(kColumns));
+                 ++column) {
+                const size_t tab = std::min(l.find('\t', start), l.size());
+                text_.draw(canvas_, box.left + 12 + kColumns[column], ty, l.substr(start, tab - start),
+                           column % 2 ? 0x000000 : 0x000080, 11, false, &box);
+                start = tab + 1;
+            }
             ty += TextPainter::line_height(11);
         }
     }

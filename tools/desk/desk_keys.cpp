@@ -78,22 +78,21 @@ std::optional<uint8_t> virtual_key_for_key(int key) {
 }
 
 std::vector<std::string> key_help_lines() {
+    // Cells are separated by tabs; the overlay puts each in its column.
     std::vector<std::string> lines = {
-        "F1 or ?   this help                 F2   keyboard: remote buttons / typing into the PC",
-        "F9        time 10x faster (again: normal)     mouse on the remote or panel: press and hold a button",
-        "Mouse on the desktop: click, double-click, right-click, drag, rest to hover",
-        "Drop a disc-image folder on the window to insert it; Disc... offers the sample discs",
+        "F1 or ?\tthis help\tF2\ttyping into the PC / the remote",
+        "F9\ttime 10x faster / normal\tMouse\tholds a remote or panel button",
+        "Desktop\tclick, double-click, right-click, drag, rest the pointer to hover",
+        "Disc...\tthe sample discs\tDrop\ta disc-image folder on the window",
         "",
         "While the keyboard works the remote:",
-        "  0-9 (and the keypad)   Button0 - Button9",
+        "0-9, keypad\tButton0 - Button9",
     };
     std::string row;
     int in_row = 0;
     for (const auto& s : kShortcuts) {
-        std::string cell = std::string("  ") + s.key_name + " " + s.button;
-        cell.resize(26, ' ');
-        row += cell;
-        if (++in_row == 4) {
+        row += std::string(in_row ? "\t" : "") + s.key_name + "\t" + s.button;
+        if (++in_row == 3) {
             lines.push_back(row);
             row.clear();
             in_row = 0;
