@@ -63,13 +63,17 @@ class SoundRecorder {
     std::vector<uint8_t> finish() const;
     // Samples [first, first + count) of the mix so far (silence where nothing plays), for live output.
     std::vector<int16_t> mix_range(size_t first, size_t count) const;
+    // Live output has played everything before sample `first`: its memory goes (it reads as silence after),
+    // so a long session's mix stays bounded.
+    void forget_before(size_t first);
 
   private:
     struct Segment {
         size_t first;  // sample index of its start
         std::vector<int16_t> samples;
     };
-    std::vector<int32_t> mix_;
+    std::vector<int32_t> mix_;  // from sample mix_base_ on
+    size_t mix_base_ = 0;
     std::vector<Segment> segments_;
 };
 

@@ -311,6 +311,7 @@ void DeskHost::play_sound() {
     const auto samples = recorder_->mix_range(audio_until_, until - audio_until_);
     SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
     audio_until_ = until;
+    recorder_->forget_before(audio_until_);
 }
 
 // One host-script command: it pushes input as a person makes it, or lets virtual time pass.
