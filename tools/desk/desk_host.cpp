@@ -147,6 +147,13 @@ void DeskHost::mouse_down(Point p, int button, int clicks) {
     }
     if (!inside(frame_->desktop_rect(), p)) return;
     Machine& m = *session_.machine();
+    const Press press = button == SDL_BUTTON_RIGHT ? Press::right
+                        : clicks >= 2              ? Press::double_click
+                                                   : Press::single;
+    if (auto icon = tray_icon_line(*session_.pc(), p, press)) {
+        act(icon);
+        return;
+    }
     if (button == SDL_BUTTON_RIGHT) {
         act(click_line(m, p, Press::right));
     } else if (button == SDL_BUTTON_LEFT) {

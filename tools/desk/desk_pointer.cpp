@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "platform/core/machine.h"
+#include "platform/desktop/desktop.h"
+#include "platform/shell/emulated_shell.h"
 #include "tools/desk/desk_session.h"
+#include "tools/orvix/pc.h"
 
 namespace orvix::desk {
 
@@ -68,6 +71,18 @@ std::optional<std::string> drag_line(Machine& machine, Point from, Point to) {
     if (!where) return std::nullopt;
     const Point end{client.x + (to.x - from.x), client.y + (to.y - from.y)};
     return "drag " + *where + " " + std::to_string(end.x) + " " + std::to_string(end.y);
+}
+
+std::optional<std::string> tray_icon_line(Pc& pc, Point screen, Press press) {
+    const auto icon = pc.desktop().tray_icon_at(screen);
+    if (!icon) return std::nullopt;
+    for (const auto& first : pc.shell().icons()) {
+        if (first.program != icon->program) continue;
+        if (first.hwnd != icon->hwnd || first.id != icon->id) return std::nullopt;
+        break;
+    }
+    static const char* const kHow[] = {"click", "dblclick", "rclick"};
+    return "trayicon " + scenario_word(icon->program) + " " + kHow[static_cast<int>(press)];
 }
 
 std::optional<std::string> key_line(Machine& machine, uint8_t vk) {

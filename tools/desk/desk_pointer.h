@@ -13,7 +13,8 @@
 
 namespace orvix {
 class Machine;
-}
+class Pc;
+}  // namespace orvix
 
 namespace orvix::desk {
 
@@ -28,6 +29,9 @@ std::optional<std::string> click_line(Machine& machine, Point screen, Press pres
 std::optional<std::string> hover_line(Machine& machine, Point screen);
 // A press at `from` and a release at `to`, both in the client coordinates of the window under `from`.
 std::optional<std::string> drag_line(Machine& machine, Point from, Point to);
+// A press on the task bar's notification area: the `trayicon` line of the icon under the point, when it is
+// its program's first icon (the one the command reaches).
+std::optional<std::string> tray_icon_line(Pc& pc, Point screen, Press press);
 // A key press (virtual-key code) for the foreground window.
 std::optional<std::string> key_line(Machine& machine, uint8_t vk);
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/machine.h"
 #include "tools/desk/desk_pointer.h"
+#include "tools/orvix/pc.h"
 
 namespace orvix::desk {
 namespace {
@@ -116,6 +117,17 @@ TEST(DeskPointer, PointsBecomeClientCoordinatesOfTheWindowUnderThem) {
     EXPECT_EQ(drag_line(m, {r.left - 5, r.top - 5}, inside), std::nullopt);
     // Keys go to the foreground window.
     EXPECT_EQ(key_line(m, 0x0D), "key \"Rclk Detector\" 0D");
+
+    // The notification area: the control panel's icon is on the task bar, where the task bar draws it.
+    const Rect screen = m.windows().get_desktop_rect();
+    const int bar_y = screen.bottom - 14;
+    std::vector<std::string> icons;
+    for (int x = 0; x < screen.right; ++x)
+        if (auto line = tray_icon_line(*session.pc(), {x, bar_y}, Press::double_click))
+            if (icons.empty() || icons.back() != *line) icons.push_back(*line);
+    EXPECT_EQ(icons, std::vector<std::string>{"trayicon Detector dblclick"});
+    EXPECT_EQ(tray_icon_line(*session.pc(), {20, bar_y}, Press::single), std::nullopt) << "the start button";
+    EXPECT_EQ(tray_icon_line(*session.pc(), inside, Press::single), std::nullopt);
 }
 
 TEST(DeskSession, ScenarioWordsSplitBackToTheirText) {
