@@ -313,7 +313,14 @@ void DeskHost::play_sound() {
     if (!audio_ || !recorder_) return;
     const auto until = static_cast<size_t>(session_.now() * SoundRecorder::kRate / 1000);
     if (until <= audio_until_) return;
-    // Fast time would pile sound up: what cannot be heard in time is skipped.
+    // Fast time would pile sound up: the host's queue holds at most half a second, and what cannot be heard
+    // in time is skipped.
+    constexpr uint32_t kMaxQueuedBytes = SoundRecorder::kRate / 2 * sizeof(int16_t);
+    if (SDL_GetQueuedAudioSize(audio_) > kMaxQueuedBytes) {
+        audio_until_ = until;
+        recorder_->forget_before(audio_until_);
+        return;
+    }
     if (until - audio_until_ > SoundRecorder::kRate) audio_until_ = until - SoundRecorder::kRate / 10;
     const auto samples = recorder_->mix_range(audio_until_, until - audio_until_);
     SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
