@@ -65,8 +65,16 @@ std::optional<std::string> DeskHost::open() {
     frame_ = std::make_unique<DeskFrame>(screen.width(), screen.height(), panel_drive(*pc));
     state_.help_lines = key_help_lines();
 
-    window_ = SDL_CreateWindow("Orvix desk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frame_->width(),
-                               frame_->height(), SDL_WINDOW_RESIZABLE);
+    // On a smaller screen the window starts scaled down to fit (the picture keeps its proportions).
+    int width = frame_->width(), height = frame_->height();
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double scale = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.95 / height});
+        width = static_cast<int>(width * scale);
+        height = static_cast<int>(height * scale);
+    }
+    window_ = SDL_CreateWindow("Orvix desk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return std::string("cannot draw in the window: ") + SDL_GetError();
@@ -295,7 +303,9 @@ void DeskHost::render() {
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     if (!shot_path_.empty()) {
         // The window's own picture, read back from the renderer, is what a screenshot shows.
-        const int w = frame_->width(), h = frame_->height();
+        // As large as the window shows it (scaled down on a small screen).
+        int w = frame_->width(), h = frame_->height();
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
         std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), w * 3) == 0) {
             const auto png = encode_png_rgb(rgb.data(), w, h, static_cast<size_t>(w) * 3);
