@@ -43,6 +43,25 @@ std::optional<std::string> DeskFrame::disc_menu_hit(Point p) const {
     return std::nullopt;
 }
 
+Rect DeskFrame::offer_entry(const FrameState& state, size_t i) const {
+    constexpr int kWidth = 240;
+    // Kept on the desktop, below and right of the point where it can.
+    const int rows = static_cast<int>(state.offer.size()) + 1;
+    const int left = std::clamp(state.offer_at.x, desktop_.left, desktop_.right - kWidth);
+    const int top = std::clamp(state.offer_at.y, desktop_.top,
+                               std::max(desktop_.top, desktop_.bottom - rows * kMenuEntryHeight));
+    const int y = top + static_cast<int>(i + 1) * kMenuEntryHeight;
+    return {left, y, left + kWidth, y + kMenuEntryHeight};
+}
+
+std::optional<size_t> DeskFrame::offer_hit(const FrameState& state, Point p) const {
+    for (size_t i = 0; i < state.offer.size(); ++i) {
+        const Rect r = offer_entry(state, i);
+        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return i;
+    }
+    return std::nullopt;
+}
+
 const Canvas& DeskFrame::compose(const Canvas& desktop, const FrameState& state) {
     canvas_.fill(canvas_.bounds(), 0x202020);
     canvas_.copy_from(desktop, desktop.bounds(), {desktop_.left, desktop_.top});
@@ -73,6 +92,19 @@ const Canvas& DeskFrame::compose(const Canvas& desktop, const FrameState& state)
         frame_box(canvas_, {tip.left, tip.top, tip.right + 60, tip.bottom}, 0xFFFFE0, 0x404040);
         text_.draw(canvas_, tip.left + 6, tip.top + 2, "A disc-image folder: drop it here", 0x404040,
                    kPaneEm);
+    }
+
+    if (!state.offer.empty()) {
+        Rect title = offer_entry(state, 0);
+        title = offset(title, 0, -kMenuEntryHeight);
+        frame_box(canvas_, title, 0x000080, 0x000000);
+        text_.draw(canvas_, title.left + 6, title.top + 2, "Choose (Esc: none)", 0xFFFFFF, kPaneEm, true,
+                   &title);
+        for (size_t i = 0; i < state.offer.size(); ++i) {
+            const Rect r = offer_entry(state, i);
+            frame_box(canvas_, r, 0xFFFFFF, 0x404040);
+            text_.draw(canvas_, r.left + 6, r.top + 2, state.offer[i], 0x000000, kPaneEm, false, &r);
+        }
     }
 
     if (state.help) {

@@ -30,6 +30,9 @@ struct FrameState {
     bool disc_menu = false;
     std::vector<std::string> help_lines;
     std::string notice;  // the last error, shown in the pane's title line
+    // A menu the PC dismissed for want of a choice, offered to the person: its items, at this point.
+    std::vector<std::string> offer;
+    Point offer_at;
 };
 
 class DeskFrame {
@@ -43,10 +46,14 @@ class DeskFrame {
     // The drop-down's entry under the point (while it is open).
     std::optional<std::string> disc_menu_hit(Point p) const;
 
+    // The offered item under the point (while an offer is shown).
+    std::optional<size_t> offer_hit(const FrameState& state, Point p) const;
+
     const Canvas& compose(const Canvas& desktop, const FrameState& state);
 
   private:
     Rect menu_entry(size_t i) const;
+    Rect offer_entry(const FrameState& state, size_t i) const;
 
     Rect desktop_;
     Rect pane_;

@@ -14,6 +14,7 @@
 #include "platform/drive/remote.h"
 #include "platform/gdi/png.h"
 #include "platform/media/wave.h"
+#include "platform/shell/emulated_shell.h"
 #include "platform/storage/registry.h"
 #include "tools/desk/desk_keys.h"
 #include "tools/desk/desk_pointer.h"
@@ -106,12 +107,42 @@ std::optional<std::string> DeskHost::open() {
 
 void DeskHost::act(const std::optional<std::string>& line) {
     if (!line) return;
+    Pc* pc = session_.pc();
+    const uint64_t menus_before = pc ? pc->shell().last_dismissed_menu().serial : 0;
     if (auto failed = session_.act(*line)) state_.notice = *line + ": " + *failed;
+    // A menu the person's own action opened had no choice waiting and closed at once: offer its items, and
+    // a pick does the action again with the choice queued (both lines are saved, so a replay does the same).
+    pc = session_.pc();
+    if (!pc || pc->shell().last_dismissed_menu().serial == menus_before) return;
+    const auto& menu = pc->shell().last_dismissed_menu();
+    state_.offer.clear();
+    offer_ids_.clear();
+    for (const auto& [text, id] : menu.items) {
+        state_.offer.push_back(text);
+        offer_ids_.push_back(id);
+    }
+    offer_opener_ = *line;
+    state_.offer_at = last_pointer_;
+}
+
+bool DeskHost::take_offer(Point p) {
+    if (state_.offer.empty()) return false;
+    const auto picked = frame_->offer_hit(state_, p);
+    const std::string opener = offer_opener_;
+    state_.offer.clear();
+    if (picked) {
+        act("choose #" + std::to_string(offer_ids_[*picked]));
+        act(opener);
+        state_.offer.clear();  // the choice was waiting: nothing more to offer
+    }
+    return true;
 }
 
 void DeskHost::mouse_down(Point p, int button, int clicks) {
+    last_pointer_ = p;
     const char letter = frame_->panel().drive_letter();
     const std::string drive = std::string(1, letter) + ":";
+    if (take_offer(p)) return;
     if (state_.disc_menu) {
         state_.disc_menu = false;
         if (auto disc = frame_->disc_menu_hit(p)) {
@@ -201,8 +232,9 @@ void DeskHost::key_down(int sym, int mods, bool repeat) {
         if (!repeat) (sym == SDLK_F2 ? state_.status.pc_keys : state_.status.fast) ^= true;
         return;
     }
-    if (sym == SDLK_ESCAPE && (state_.help || state_.disc_menu)) {
+    if (sym == SDLK_ESCAPE && (state_.help || state_.disc_menu || !state_.offer.empty())) {
         state_.help = state_.disc_menu = false;
+        state_.offer.clear();
         return;
     }
     if (repeat) return;  // a held remote button stays held; typed keys come one a press
@@ -371,11 +403,13 @@ std::optional<std::string> DeskHost::host_step() {
                            (item->rect.top + item->rect.bottom) / 2};
         push_mouse(how == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, centre, SDL_BUTTON_LEFT);
     } else if (command == "mouse") {
-        std::string how;
+        std::string how, which;
         Point p;
-        words >> how >> p.x >> p.y;
-        if (how != "down" && how != "up") return "host script: " + line;
-        push_mouse(how == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, p, SDL_BUTTON_LEFT);
+        words >> how >> p.x >> p.y >> which;
+        if ((how != "down" && how != "up") || (!which.empty() && which != "right"))
+            return "host script: " + line;
+        push_mouse(how == "down" ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, p,
+                   which == "right" ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT);
     } else if (command == "key") {
         std::string name;
         words >> name;

@@ -54,6 +54,8 @@ class DeskHost {
     void key_down(int sym, int mods, bool repeat);
     void key_up(int sym);
     void act(const std::optional<std::string>& line);
+    // A press while a dismissed menu is offered: picks the item under it, or closes the offer.
+    bool take_offer(Point p);
     void collect();
     void render();
     void play_sound();
@@ -82,6 +84,9 @@ class DeskHost {
     size_t script_next_ = 0;
     std::string shot_path_;
     std::optional<std::string> script_error_;
+    // The dismissed menu offered to the person: its command ids and the line that opened it.
+    std::vector<uint32_t> offer_ids_;
+    std::string offer_opener_;
 };
 
 }  // namespace orvix::desk

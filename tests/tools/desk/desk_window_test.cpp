@@ -120,6 +120,54 @@ TEST(DeskWindow, RemoteMenuButtonShowsTheLauncherAndTheSavedScenarioReplays) {
     EXPECT_EQ(read_text(dir / "replay.txt"), live);
 }
 
+// The control panel's tray menu opens with no choice waiting and closes at once; the desk offers its items,
+// and a pick opens it again with the choice queued. The saved scenario replays to the same transcript.
+TEST(DeskWindow, ADismissedMenuIsOfferedAndAPickReplays) {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/deps.sh installs it)";
+    const fs::path dir = fs::path(testing::TempDir()) / "orvix_desk_offer";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // The icon is the first of the notification area, at the right end of the task bar.
+    constexpr int kIconX = 1024 - 2 - (8 + 20 + 40) + 4 + 8, kIconY = 768 - 14;
+    std::ofstream(dir / "host.txt") << "wait 3000\n"
+                                    << "mouse down " << kIconX << " " << kIconY << " right\n"
+                                    << "mouse up " << kIconX << " " << kIconY << " right\n"
+                                    << "wait 100\n"
+                                    << "shot " << (dir / "offer.png").string() << "\n";
+    const std::string desk_base = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1400x1000x24' " +
+                                  quoted(ORVIX_DESK) + " --tones --transcript --save " +
+                                  quoted(dir / "saved.scn") + " --host-script " + quoted(dir / "host.txt") +
+                                  " > " + quoted(dir / "live.txt") + " 2> " + quoted(dir / "desk_errors.txt");
+    ASSERT_EQ(std::system(desk_base.c_str()), 0) << read_text(dir / "desk_errors.txt");
+    std::string live = read_text(dir / "live.txt");
+    ASSERT_NE(live.find("menu Detector none"), std::string::npos) << live;
+
+    // The offer's entries lie below the point of the click, 18 px each after a title row; "Help" is the
+    // second item of the control panel's tray menu. Its place on the screen follows from the first run's
+    // picture: the offer covers the desktop there.
+    const Picture offer = read_png(dir / "offer.png");
+    ASSERT_GT(offer.width, 0);
+    int title_row = -1;
+    for (int y = kIconY; y >= 0 && title_row < 0; --y)
+        if (offer.at(kIconX - 100, y) == 0x000080) title_row = y;
+    ASSERT_GE(title_row, 0) << "no offer drawn";
+    // title_row is the title's lowest inside row: its black edge, then the entries.
+    const int help_y = title_row + 2 + 18 + 9;
+    std::ofstream(dir / "host.txt", std::ios::app) << "mouse down " << kIconX - 100 << " " << help_y << "\n"
+                                                   << "mouse up " << kIconX - 100 << " " << help_y << "\n"
+                                                   << "wait 1000\n";
+    ASSERT_EQ(std::system(desk_base.c_str()), 0) << read_text(dir / "desk_errors.txt");
+    live = read_text(dir / "live.txt");
+    EXPECT_NE(live.find("menu Detector \"Help\""), std::string::npos) << live;
+    const std::string saved = read_text(dir / "saved.scn");
+    EXPECT_NE(saved.find("trayicon Detector rclick\nwait 100\nchoose #"), std::string::npos) << saved;
+
+    const std::string replay = quoted(ORVIX_CLI) + " run " + quoted(dir / "saved.scn") + " > " +
+                               quoted(dir / "replay.txt") + " 2> " + quoted(dir / "replay_errors.txt");
+    ASSERT_EQ(std::system(replay.c_str()), 0) << read_text(dir / "replay_errors.txt");
+    EXPECT_EQ(read_text(dir / "replay.txt"), live);
+}
+
 TEST(DeskWindow, WithoutADisplayItSaysSoAndEndsWithTwo) {
     const fs::path dir = fs::path(testing::TempDir()) / "orvix_desk_nodisplay";
     fs::create_directories(dir);
