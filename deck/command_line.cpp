@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "deck/order_text.h"
+
 namespace orvix::deck {
 
 namespace {
@@ -94,6 +96,14 @@ StartPlan plan_start(const DeckCommand& command, std::string_view service_drive,
             break;
     }
     return plan;
+}
+
+int single_file_track(std::string_view line) {
+    constexpr size_t kFrom = 14, kExtension = 4;
+    if (line.size() < kFrom + kExtension) return 0;
+    const auto number = order_number(line.substr(kFrom, line.size() - kFrom - kExtension));
+    // A CD has at most 99 tracks; anything beyond is no track of this disc.
+    return number && *number > 0 && *number <= kMaxCdTracks ? static_cast<int>(*number) : 0;
 }
 
 }  // namespace orvix::deck

@@ -45,6 +45,10 @@ struct StartPlan {
 
 // service_drive and drive_letters are what the service reported at start-up (either may be empty);
 // service_disc_type is asked only when a switch names the service's own drive.
+// The track a single ".CDA" file names: the line from its fifteenth character without its last four read as
+// a number ("-play D:\Track03.cda" gives 3); 0 when there is none or it is not a number.
+int single_file_track(std::string_view line);
+
 StartPlan plan_start(const DeckCommand& command, std::string_view service_drive,
                      std::string_view drive_letters, const std::function<int()>& service_disc_type);
 

@@ -3,19 +3,15 @@
 #include "appkit/app.h"
 #include "deck/command_line.h"
 #include "deck/deck_ids.h"
+#include "deck/deck_messages.h"
 #include "deck/device_change.h"
+#include "deck/media_kind.h"
 #include "platform/core/keyboard.h"
 #include "platform/resources/resources.h"
 
 namespace orvix::deck {
 
 namespace {
-
-constexpr uint32_t kWarning = MB_OK | MB_ICONWARNING;
-constexpr uint32_t kSystemModal = MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL;
-constexpr int kNoDiscType = 15;
-constexpr int kKindNoDisc = 8;
-constexpr uint16_t kStateStopped = 8;
 
 // Keys that would end a dialog; the panel refuses them. Only key messages are looked at, so a timer or a
 // command whose number happens to be 13 or 27 is not lost.
@@ -33,8 +29,7 @@ DeckPanel::DeckPanel() : appkit::Dialog(kPanelTemplate) {
     });
     // A disc leaving the service's drive ends the deck; the notice itself is always agreed to.
     messages().add(WM_DEVICECHANGE, [this](Wparam event, Lparam record) -> appkit::Reply {
-        if (closes_deck(event, record, service_.service_drive()))
-            sys().windows().post_message(hwnd(), WM_CLOSE, 0, 0);
+        if (closes_deck(event, record, service_.service_drive())) close_panel();
         return 1;
     });
     messages().add(WM_QUERYENDSESSION, [this](Wparam, Lparam) -> appkit::Reply {
@@ -48,7 +43,19 @@ DeckPanel::DeckPanel() : appkit::Dialog(kPanelTemplate) {
     };
     messages().add(WM_SETFOCUS, first);
     messages().add(WM_ACTIVATEAPP, first);
+    messages().add(MM_MCINOTIFY, [this](Wparam flag, Lparam) -> appkit::Reply {
+        on_mci_notify(flag);
+        return 1;
+    });
+    // F1 anywhere on the panel opens the deck's help, as its Help button does.
+    messages().add(WM_HELP, [this](Wparam, Lparam) -> appkit::Reply {
+        help();
+        return 1;
+    });
+    face_.add_handlers(messages());
 }
+
+DeckPanel::~DeckPanel() = default;
 
 bool DeckPanel::on_init_dialog() {
     appkit::Dialog::on_init_dialog();
@@ -66,12 +73,14 @@ bool DeckPanel::on_init_dialog() {
                      static_cast<Lparam>(sys().resources().load_icon(resources, kPanelIcon, 32)));
     win.send_message(hwnd(), WM_SETICON, ICON_SMALL,
                      static_cast<Lparam>(sys().resources().load_icon(resources, kPanelIcon, 16)));
+    create_panel_face();
     // Nothing plays yet, so there is nothing to stop or pause.
-    win.enable_window(item(kStopButton), false);
-    win.enable_window(item(kPauseButton), false);
+    enable(kStopButton, false);
+    enable(kPauseButton, false);
 
     if (!service_.register_window(hwnd())) {
-        show_message(kStrRegisterFailed, kWarning);
+        show_deck_message(kStrRegisterFailed, kWarning);
+        show_no_disc();
         end_dialog(1);
         return false;
     }
@@ -79,25 +88,30 @@ bool DeckPanel::on_init_dialog() {
     if (service_.read_drives()) {
         service_.set_first();
     } else {
-        show_message(kStrNoDriveInfo, kSystemModal);
+        show_deck_message(kStrNoDriveInfo, kSystemModal);
     }
     if (!start_playing()) return false;
+    show_panel_state();
+
+    // Only films can be zoomed.
+    enable(kZoomButton, media_kind_ == kKindAviFile || is_video_kind(media_kind_));
 
     main_timer_ = win.set_timer(hwnd(), kMainTimer, kMainTimerMs);
     if (!main_timer_) {
         // The panel stays, without polling.
-        show_message(kStrNoTimer, kWarning);
+        show_deck_message(kStrNoTimer, kWarning, hwnd());
         return false;
     }
+    face_.sound().refresh_volume();
     return true;
 }
 
 bool DeckPanel::start_playing() {
     const appkit::App* app = appkit::App::current();
-    const std::string line = app ? app->command_line() : std::string();
-    auto command = parse_command_line(line);
+    command_line_ = app ? app->command_line() : std::string();
+    auto command = parse_command_line(command_line_);
     if (!command) {
-        show_message(kMsgUnknownSwitch, kWarning);
+        show_deck_message(kMsgUnknownSwitch, kWarning);
         end_dialog(1);
         return false;
     }
@@ -106,28 +120,42 @@ bool DeckPanel::start_playing() {
     start_mode_ = plan.mode;
     current_drive_ = plan.current_drive;
     if (plan.message != 0) {
-        show_message(plan.message, kSystemModal);
+        show_deck_message(plan.message, kSystemModal);
         end_dialog(1);
         return false;
     }
-    // A single file is opened by the start routines, which come with the players.
-    if (start_mode_ == StartMode::SingleFile) return true;
+    if (start_mode_ == StartMode::SingleFile) {
+        single_file_ = command->file;
+        if (open_command_line_file(command->file)) return true;
+        end_dialog(1);
+        return false;
+    }
     const int disc_type = plan.disc_type >= 0 ? plan.disc_type : service_.disc_type();
-    if (disc_type == kNoDiscType) {
-        media_kind_ = kKindNoDisc;
-        show_message(kStrNoDisc, kSystemModal);
+    if (!start_by_disc_type(disc_type)) {
         end_dialog(1);
         return false;
     }
     return true;
 }
 
-void DeckPanel::show_message(int id, uint32_t style) {
-    if (const appkit::App* app = appkit::App::current()) app->message_box(app->load_string(id), style);
+void DeckPanel::close_panel() {
+    sys().windows().post_message(hwnd(), WM_CLOSE, 0, 0);
 }
 
-void DeckPanel::on_timer(uintptr_t) {
-    // Polling the players arrives with the players.
+void DeckPanel::enable(int id, bool on) {
+    sys().windows().enable_window(item(id), on);
+}
+
+bool DeckPanel::is_enabled(int id) const {
+    return sys().windows().is_window_enabled(item(id));
+}
+
+bool DeckPanel::playing() const {
+    return play_state_ == kStatePlaying && is_enabled(kStopButton);
+}
+
+bool DeckPanel::has_player() const {
+    return cd_ || wave_ || midi_ || avi_ || mpeg_;
 }
 
 bool DeckPanel::pre_translate_message(Msg& msg) {
@@ -135,28 +163,17 @@ bool DeckPanel::pre_translate_message(Msg& msg) {
     return appkit::Dialog::pre_translate_message(msg);
 }
 
-appkit::Reply DeckPanel::on_remote_event(Wparam, Lparam) {
-    // The deck acts on no event yet: the service passes each on and finally acts globally.
-    return rclk::kPassOn;
+void DeckPanel::on_timer(uintptr_t id) {
+    if (id == kMainTimer) {
+        poll();
+    } else if (id == kDigitTimer) {
+        digit_timed_out_ = true;
+    }
 }
 
 void DeckPanel::on_destroy() {
     appkit::Dialog::on_destroy();
     shut_down();
-}
-
-void DeckPanel::shut_down() {
-    if (shut_down_done_) return;
-    shut_down_done_ = true;
-    if (!eject_on_close_) service_.report_play_state(kStateStopped);
-    Windows& win = sys().windows();
-    if (main_timer_) win.kill_timer(hwnd(), kMainTimer);
-    main_timer_ = 0;
-    service_.unregister();
-    // Only the corner is kept; the panel's size is fixed.
-    const Rect r = win.get_window_rect(hwnd());
-    settings_.panel_rect = Rect{r.left, r.top, r.left + kPanelWidth, r.top + kPanelHeight};
-    save_settings(sys().registry(), settings_);
 }
 
 }  // namespace orvix::deck

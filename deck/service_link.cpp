@@ -46,6 +46,18 @@ int ServiceLink::disc_type() {
     return static_cast<int>(type);
 }
 
+bool ServiceLink::get_capability(uint16_t capability, uint32_t& value) {
+    if (!client_.get_cap) return false;
+    uint32_t read = 0;
+    if (client_.get_cap(app_id_, capability, &read, nullptr) != rclk::RCLK_OK) return false;
+    value = read;
+    return true;
+}
+
+bool ServiceLink::set_capability(uint16_t capability, uintptr_t value) {
+    return client_.set_cap && client_.set_cap(app_id_, capability, value, nullptr) == rclk::RCLK_OK;
+}
+
 void ServiceLink::set_first() {
     if (app_id_ != 0 && client_.set_first_app) client_.set_first_app(app_id_);
 }
@@ -66,6 +78,19 @@ void ServiceLink::report_play_state(uint16_t state) {
     record.header.value = state;
     // The service's answer does not change what the deck does next.
     client_.query_app(rclk::AppMessageEvent, reinterpret_cast<uintptr_t>(&record));
+}
+
+void ServiceLink::announce(uint16_t code, uint16_t number) {
+    if (!client_.query_app || !on_service_drive()) return;
+    rclk::AppMessage record{};
+    record.header.kind = 1;
+    record.header.sub = 4;
+    record.header.value = uint32_t{number} << 16 | code;
+    client_.query_app(rclk::AppMessageEvent, reinterpret_cast<uintptr_t>(&record));
+}
+
+void ServiceLink::say_voice(uint16_t event) {
+    if (client_.query_app) client_.query_app(rclk::PlayVoice, event);
 }
 
 void ServiceLink::unregister() {

@@ -27,12 +27,21 @@ class ServiceLink {
     bool read_drives();
     // The disc type in the service's current drive (rclkGetCap 0x1002); -1 when it cannot be read.
     int disc_type();
+    // A one-value capability (rclkGetCap into `value`); false when it cannot be read.
+    bool get_capability(uint16_t capability, uint32_t& value);
+    // rclkSetCap with `value` and no data; false when it was refused.
+    bool set_capability(uint16_t capability, uintptr_t value);
     // rclkSetFirstApp, when registered.
     void set_first();
     // Whether the service's current drive is still service_drive.
     bool on_service_drive();
     // An application message kind 1, sub 1 with the play state, sent when on the service drive.
     void report_play_state(uint16_t state);
+    // An application message kind 1, sub 4: the announcement `code` with a number, sent when on the service
+    // drive.
+    void announce(uint16_t code, uint16_t number);
+    // Asks the service to speak the voice of an event (rclkQueryApp 1088).
+    void say_voice(uint16_t event);
     void unregister();
 
     uint32_t app_id() const { return app_id_; }

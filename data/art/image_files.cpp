@@ -156,6 +156,19 @@ std::vector<uint8_t> ico_file(const std::vector<IconImage>& images) {
     return std::move(d.out);
 }
 
+std::vector<uint8_t> cur_file(const Image& image, int hot_x, int hot_y) {
+    // The icon file's layout with type 2, the directory's planes and bit count holding the hot spot.
+    std::vector<uint8_t> bytes = ico_file({{&image, 8}});
+    auto put16 = [&](size_t at, int value) {
+        bytes[at] = static_cast<uint8_t>(value & 0xFF);
+        bytes[at + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+    };
+    put16(2, 2);
+    put16(6 + 4, hot_x);
+    put16(6 + 6, hot_y);
+    return bytes;
+}
+
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -1,5 +1,6 @@
 // Writes the art generator's images as the platform's picture files: BMP (8 bits with a palette, or 24 bits)
-// and ICO (one image per size, 4 or 8 bits with a palette and a 1-bit AND mask for the see-through pixels).
+// ICO (one image per size, 4 or 8 bits with a palette and a 1-bit AND mask for the see-through pixels) and
+// CUR (one image, with its hot spot).
 //
 // Rows are stored bottom-up and padded to 4 bytes, as the formats require. An 8-bit file's palette is the
 // image's own colours in order of first appearance (at most 256); a 4-bit icon maps each pixel to the nearest
@@ -29,6 +30,8 @@ struct IconImage {
     int bits;  // 4 or 8
 };
 std::vector<uint8_t> ico_file(const std::vector<IconImage>& images);
+// A cursor file of one 8-bit image with its hot spot at (hot_x, hot_y).
+std::vector<uint8_t> cur_file(const Image& image, int hot_x, int hot_y);
 
 // Writes bytes to a host file; false when it cannot.
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);

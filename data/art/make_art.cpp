@@ -1,5 +1,6 @@
 // orvix-art OUTDIR: draws the pictures resource scripts name and writes them as BMP and ICO files into
 // OUTDIR. Run at build time; the same build gives the same bytes.
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     const Image stop32 = stop_icon(32), stop16 = stop_icon(16);
     const Image browse32 = browse_icon(32), browse16 = browse_icon(16);
     const Image deck32 = deck_icon(32), deck16 = deck_icon(16);
+    const Image hand = deck_hand_cursor();
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -49,10 +51,26 @@ int main(int argc, char** argv) {
         {"det_tree_root.bmp", bmp_8bit(player_tree_image(TreeImage::Root))},
         {"det_browse.ico", ico_file({{&browse32, 8}, {&browse16, 4}})},
         {"deck_icon.ico", ico_file({{&deck32, 8}, {&deck16, 4}})},
+        {"deck_face.bmp", bmp_8bit(deck_background())},
+        {"deck_mode.bmp", bmp_8bit(deck_play_mode_strip())},
+        {"deck_kind.bmp", bmp_8bit(deck_kind_strip())},
+        {"deck_mute.bmp", bmp_8bit(deck_mute_strip())},
+        // The finger's tip is the hot spot.
+        {"deck_hand.cur", cur_file(hand, 4, 0)},
     };
     for (const auto& f : files) {
         if (!write_file(dir + "/" + f.name, f.bytes)) {
             std::fprintf(stderr, "orvix-art: cannot write %s/%s\n", dir.c_str(), f.name);
+            return 1;
+        }
+    }
+    // The deck's keys: deck_<name in lower case>.bmp, one file per face.
+    for (const DeckKeyBitmap& key : deck_key_bitmaps()) {
+        std::string file = "deck_";
+        for (char c : key.name) file += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        file += ".bmp";
+        if (!write_file(dir + "/" + file, bmp_8bit(key.image))) {
+            std::fprintf(stderr, "orvix-art: cannot write %s/%s\n", dir.c_str(), file.c_str());
             return 1;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "deck/cd_album.h"
 #include "deck/command_line.h"
+#include "deck/media_kind.h"
 #include "deck/profile_section.h"
 #include "deck/registry_album.h"
 #include "platform/storage/ini_file.h"
@@ -29,6 +30,11 @@ class DocumentValues final : public AlbumValues {
 };
 
 void check_command_line(std::string_view line) {
+    // A single file's kind is one of the file kinds or none; a CD track file names a track a CD can have.
+    if (auto kind = kind_of_file(line);
+        kind && !is_file_kind(*kind) && !is_cd_kind(*kind) && !is_video_kind(*kind))
+        std::abort();
+    if (const int track = single_file_track(line); track < 0 || track > kMaxCdTracks) std::abort();
     auto command = parse_command_line(line);
     if (!command) return;
     if (!command->drive.empty() && command->drive.size() != 2) std::abort();

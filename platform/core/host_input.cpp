@@ -30,6 +30,8 @@ Hwnd Machine::find_top_level(std::string_view name) const {
         for (Hwnd h : zorder_) {
             const Window* w = window(h);
             const Process* p = find_process(w->pid);
+            // A tooltip floats above its program's window but is never the window a person means.
+            if (iequals(w->class_name, "tooltips_class32")) continue;
             if (w->visible && p && iequals(p->display_name, program)) return h;
         }
         return 0;

@@ -94,6 +94,12 @@ Gdi& Machine::gdi() {
 Dde& Machine::dde() {
     return device(devices_.dde);
 }
+Automation& Machine::automation() {
+    return device(devices_.automation);
+}
+Internet& Machine::internet() {
+    return device(devices_.internet);
+}
 
 void Machine::add_program(Program program) {
     std::string key = to_lower(program.exe_name);

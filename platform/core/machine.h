@@ -215,6 +215,8 @@ class Machine final : public System,
     Resources& resources() override;
     Gdi& gdi() override;
     Dde& dde() override;
+    Automation& automation() override;
+    Internet& internet() override;
     void observe(std::string_view kind, std::string_view fields) override { record(kind, fields); }
 
     // Plugs in the devices (platform/media installs them) and keeps `owner` alive as long as the machine.
@@ -231,6 +233,8 @@ class Machine final : public System,
         Resources* resources = nullptr;
         Gdi* gdi = nullptr;
         Dde* dde = nullptr;                // platform/dde
+        Automation* automation = nullptr;  // platform/automation
+        Internet* internet = nullptr;      // platform/internet
         DialogManager* dialogs = nullptr;  // platform/dialogs
     };
     Devices& devices() { return devices_; }

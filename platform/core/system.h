@@ -396,6 +396,8 @@ class Shell;
 class Resources;
 class Gdi;
 class Dde;
+class Automation;
+class Internet;
 namespace drive {
 class Aspi;
 }
@@ -427,6 +429,10 @@ class System {
     virtual Gdi& gdi() = 0;
     // Dynamic data exchange between programs (platform/dde).
     virtual Dde& dde() = 0;
+    // Automation objects served by running programs (platform/automation).
+    virtual Automation& automation() = 0;
+    // The internet library and its cache (platform/internet).
+    virtual Internet& internet() = 0;
     // Reports an effect a person at the PC would notice (an event delivered, a monitor line) to the emulated
     // PC's transcript. This is the emulator's instrumentation: it changes nothing a program can see.
     virtual void observe(std::string_view kind, std::string_view fields) = 0;

@@ -13,6 +13,7 @@ namespace {
 constexpr size_t kDirHeader = 6;
 constexpr size_t kDirEntry = 16;
 constexpr uint16_t kIconType = 1;
+constexpr uint16_t kCursorType = 2;
 
 uint16_t u16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -85,7 +86,8 @@ std::optional<IconImage> decode_image(std::span<const uint8_t> bytes) {
 }  // namespace
 
 std::optional<IconImage> decode_ico(std::span<const uint8_t> bytes, int want_width, int want_height) {
-    if (bytes.size() < kDirHeader || u16(bytes.data()) != 0 || u16(bytes.data() + 2) != kIconType)
+    if (bytes.size() < kDirHeader || u16(bytes.data()) != 0 ||
+        (u16(bytes.data() + 2) != kIconType && u16(bytes.data() + 2) != kCursorType))
         return std::nullopt;
     const size_t count = u16(bytes.data() + 4);
     if (count == 0 || count > (bytes.size() - kDirHeader) / kDirEntry) return std::nullopt;

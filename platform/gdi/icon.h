@@ -4,7 +4,8 @@
 // picture of 4, 8, 24 or 32 bits a pixel, then a 1-bit AND mask. Drawing keeps the screen where the mask is
 // set and XORs the colour in (so a set mask over black is transparent); a 32-bit image with any non-zero
 // alpha is blended by its alpha instead. Images stored in another form are skipped. Every offset and size in
-// the file is checked against its length.
+// the file is checked against its length. A cursor file (type 2) has the same layout and decodes the same
+// way; its directory's planes and bit count are the hot spot, which drawing does not use.
 #pragma once
 
 #include <cstdint>

@@ -29,7 +29,7 @@ struct VideoType {
 constexpr std::array kVideoTypes{
     VideoType{MCI_DEVTYPE_DIGITAL_VIDEO, "avivideo", true, false, false, false},
     VideoType{0, "mpegvideo", false, true, false, false},
-    VideoType{0, "mpegvideocd", false, true, false, true},
+    VideoType{0, "mpegvideocd", false, true, true, true},
     VideoType{0, "ACTIVEMOVIE", true, true, false, false},
     VideoType{0, "CDIVideo", false, true, true, false},
 };
@@ -203,7 +203,10 @@ class VideoDevice final : public FileMediaDevice {
     // The same file loaded again is what the devices of this kind expect before playing.
     MciError load(uint32_t flags, MciLoadParms* p) {
         if (!(flags & MCI_LOAD_FILE) || !p || !p->lpfilename) return MCIERR_MISSING_PARAMETER;
-        if (!iequals(p->lpfilename, path_)) return MCIERR_UNSUPPORTED_FUNCTION;
+        // A CD-i film is loaded by its drive as it was opened.
+        const std::string asked = p->lpfilename;
+        const std::string file = is_drive(asked) ? asked + std::string(kCdiFilm) : asked;
+        if (!iequals(file, path_)) return MCIERR_UNSUPPORTED_FUNCTION;
         return 0;
     }
 

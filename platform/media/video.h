@@ -1,5 +1,6 @@
 // The film-playing MCI devices and their video windows: "avivideo", "mpegvideo", "mpegvideocd" (with
-// MCI_LOAD), "ACTIVEMOVIE" and "CDIVideo" (a CD-i disc opened by its drive).
+// MCI_LOAD; a CD-i disc opened and loaded by its drive too), "ACTIVEMOVIE" and "CDIVideo" (a CD-i disc
+// opened by its drive).
 //
 // Each open device reads its file (probed and decoded with FFmpeg's libraries, media_probe.h), plays it on
 // the shared file-device commands in milliseconds, and owns a video window: a top-level window made on the

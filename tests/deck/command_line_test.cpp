@@ -111,5 +111,24 @@ TEST(CommandLine, LinesOfAnyLengthParseWithinTheirText) {
     }
 }
 
+TEST(CommandLine, ACdTrackFileNamesItsTrack) {
+    struct Case {
+        const char* line;
+        int track;
+    };
+    const Case cases[] = {
+        {"-play D:\\Track03.cda", 3},
+        {"-play D:\\Track12.CDA", 12},
+        {"-play D:\\Track99.cda", 99},
+        {"-play D:\\Track00.cda", 0},  // no track 0
+        {"-play D:\\TrackAB.cda", 0},
+        {"-play D:\\Track.cda", 0},
+        {"-play D:\\T", 0},
+        {"", 0},
+        {"-play D:\\Track4294967299.cda", 0},  // no CD has that many tracks
+    };
+    for (const Case& c : cases) EXPECT_EQ(single_file_track(c.line), c.track) << c.line;
+}
+
 }  // namespace
 }  // namespace orvix::deck

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "deck/command_line.h"
 #include "deck/deck_ids.h"
 #include "deck/device_change.h"
 #include "deck/mdeck.h"
+#include "deck/panel/panel_layout.h"
 #include "deck/service_link.h"
 #include "platform/core/machine.h"
+#include "platform/gdi/dib.h"
 #include "platform/media/device_notices.h"
 #include "platform/resources/resource_types.h"
 #include "service/rclkapi.h"
@@ -111,6 +115,51 @@ TEST(DeckResources, LibraryHoldsWhatTheProgramAsksFor) {
         ASSERT_TRUE(command) << line;
         EXPECT_TRUE(set.strings.count(command->message)) << line;
     }
+}
+
+// Every picture the panel asks for is there, of the size the layout gives its control: the keys' four faces,
+// the face, the strips (frames of 33 × 9), the hand cursor; and the about and play-list dialogs with the
+// controls the program talks to.
+TEST(DeckResources, PanelPicturesFitTheirPlaces) {
+    const ResourceSet& set = mdeckres_resources();
+    auto size_of = [&](const ResourceName& name) -> std::pair<int, int> {
+        const auto it = set.bitmaps.find(name);
+        if (it == set.bitmaps.end()) return {0, 0};
+        const auto dib = parse_packed_dib(it->second);
+        if (!dib) return {-1, -1};
+        return {dib->info.bmiHeader.biWidth, std::abs(dib->info.bmiHeader.biHeight)};
+    };
+    auto upper = [](std::string_view text) {
+        std::string out;
+        for (char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    };
+    for (const KeySpec& key : kKeys)
+        for (const char* face : {"U", "D", "F", "X"}) {
+            const auto size = size_of(ResourceName(upper(key.name) + face));
+            EXPECT_EQ(size, std::make_pair(key.box.w, key.box.h)) << key.name << face;
+        }
+    auto numbered = [](int n) { return ResourceName(static_cast<uint16_t>(n)); };
+    EXPECT_EQ(size_of(numbered(kBackgroundBitmap)), std::make_pair(kFaceWidth, kFaceHeight));
+    for (const StripSpec* strip : {&kPlayModeStrip, &kMuteStrip})
+        EXPECT_EQ(size_of(numbered(strip->bitmap)), std::make_pair(2 * kStripFrameWidth, kStripHeight));
+    EXPECT_EQ(size_of(numbered(kKindStrip.bitmap)),
+              std::make_pair(kKindFrames * kStripFrameWidth, kStripHeight));
+    EXPECT_TRUE(set.cursors.count(numbered(kHandCursor)));
+    // Every tooltip has its text.
+    for (const KeySpec& key : kKeys) EXPECT_TRUE(set.strings.count(key.tooltip)) << key.name;
+    for (int id : {kPlayModeStrip.tooltip, kKindStrip.tooltip, kMuteStrip.tooltip, kPositionBar.tooltip,
+                   kVolumeBar.tooltip})
+        EXPECT_TRUE(set.strings.count(id)) << id;
+
+    ASSERT_TRUE(set.dialogs.count(numbered(210)));
+    ASSERT_TRUE(set.dialogs.count(numbered(224)));
+    const DialogTemplate& editor = set.dialogs.at(numbered(224));
+    for (uint32_t id :
+         {1u, 2u, 1016u, 1017u, 1028u, 1031u, 1032u, 1033u, 1034u, 1035u, 1036u, 1037u, 1038u, 1039u})
+        EXPECT_TRUE(std::any_of(editor.controls.begin(), editor.controls.end(), [id](const DialogControl& c) {
+            return c.id == id;
+        })) << id;
 }
 
 // The deck on a machine that lacks its resource library ends at once, shows nothing and leaves no window.

@@ -178,6 +178,12 @@ std::optional<int> up_down_position(const ControlAsk& ask, Hwnd c) {
     return static_cast<int>(ask(c, UDM_GETPOS32, 0, 0, nullptr));
 }
 
+// A bar a program draws itself answers the progress bar's get-position message.
+constexpr uint32_t kOwnerBarGetPosition = 0x0408;
+std::optional<int> owner_bar_position(const ControlAsk& ask, Hwnd c) {
+    return static_cast<int>(ask(c, kOwnerBarGetPosition, 0, 0, nullptr));
+}
+
 // A combo box's items are revealed by opening it; the scenario does that itself.
 constexpr std::array kReaders{
     ControlReader{"ListBox", list_box_items, list_box_reveal, nullptr},
@@ -188,6 +194,7 @@ constexpr std::array kReaders{
     ControlReader{"msctls_trackbar32", nullptr, nullptr, trackbar_position},
     ControlReader{"ScrollBar", nullptr, nullptr, scroll_bar_position},
     ControlReader{"msctls_updown32", nullptr, nullptr, up_down_position},
+    ControlReader{"OwnerProgressCtrl", nullptr, nullptr, owner_bar_position},
 };
 
 }  // namespace

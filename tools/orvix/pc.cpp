@@ -4,15 +4,17 @@
 
 #include <fstream>
 
+#include "data/media/sample_media.h"
 #include "data/voices/voice_files.h"
+#include "platform/automation/emulated_automation.h"
 #include "platform/commctl/commctl.h"
-#include "platform/dde/emulated_dde.h"
 #include "platform/controls/controls.h"
+#include "platform/dde/emulated_dde.h"
 #include "platform/dialogs/emulated_dialogs.h"
+#include "platform/internet/emulated_internet.h"
 #include "platform/resources/emulated_resources.h"
 #include "platform/shell/help.h"
 #include "platform/storage/file_system.h"
-#include "data/media/sample_media.h"
 #include "platform/storage/installation.h"
 #include "tools/orvix/installation_data.h"
 #include "tools/orvix/suite_install.h"
@@ -126,7 +128,15 @@ Result<std::unique_ptr<Pc>, std::string> Pc::boot(const PcConfig& config) {
     install_controls(m);
     install_common_controls(m);
     install_dde(m);
-    install_resources(m);
+    install_automation(m);
+    pc->internet_ = &install_internet(m);
+    EmulatedResources& resources = install_resources(m);
+    pc->browsers_ = &browsers::install_browsers(m, resources);
+    for (const auto& [kind, version] : config.browser_versions) pc->browsers_->set_version(kind, version);
+    for (const auto& [kind, delay] : config.browser_delays) pc->browsers_->set_delay(kind, delay);
+    // The browsers' automation class, also for a machine folder installed before they had one.
+    if (!browsers::register_browser_classes(pc->storage_->registry()))
+        return unexpected(std::string("registering the browsers' automation class"));
     if (!config.record_path.empty()) {
         pc->recorder_ = std::make_shared<SoundRecorder>();
         pc->media_.sound->record_into(pc->recorder_);

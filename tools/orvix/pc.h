@@ -7,9 +7,11 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/browsers/browsers.h"
 #include "platform/core/machine.h"
 #include "platform/core/result.h"
 #include "platform/desktop/desktop.h"
@@ -22,7 +24,8 @@
 
 namespace orvix {
 
-class EmulatedDialogs;  // platform/dialogs/emulated_dialogs.h
+class EmulatedDialogs;   // platform/dialogs/emulated_dialogs.h
+class EmulatedInternet;  // platform/internet/emulated_internet.h
 
 struct PcConfig {
     MachineConfig machine;
@@ -34,6 +37,10 @@ struct PcConfig {
     std::string record_path;     // when set, everything played is mixed into this wave file
     std::string
         voices_folder;  // when set, the voice files installed are this folder's, not the generated ones
+    // The browser stand-ins' versions (major << 16 | minor) and start delays, by kind; unset keeps the
+    // defaults.
+    std::map<browsers::Kind, uint32_t> browser_versions;
+    std::map<browsers::Kind, uint32_t> browser_delays;
 };
 
 class Pc {
@@ -48,6 +55,8 @@ class Pc {
     EmulatedDialogs& dialogs() { return *dialogs_; }
     MachineStorage& storage() { return *storage_; }
     DriveBay& bay() { return *bay_; }
+    EmulatedInternet& internet() { return *internet_; }
+    browsers::BrowserHost& browsers() { return *browsers_; }
     // Writes the recording of the run, if one was asked for; false when the file cannot be written.
     bool finish_recording(std::string* error);
 
@@ -59,9 +68,11 @@ class Pc {
     std::unique_ptr<MachineStorage> storage_;
     std::unique_ptr<Machine> machine_;
     Media media_;
-    EmulatedShell* shell_ = nullptr;      // kept by the machine
-    Desktop* desktop_ = nullptr;          // kept by the machine
-    EmulatedDialogs* dialogs_ = nullptr;  // kept by the machine
+    EmulatedShell* shell_ = nullptr;             // kept by the machine
+    Desktop* desktop_ = nullptr;                 // kept by the machine
+    EmulatedDialogs* dialogs_ = nullptr;         // kept by the machine
+    EmulatedInternet* internet_ = nullptr;       // kept by the machine
+    browsers::BrowserHost* browsers_ = nullptr;  // kept by the machine
     std::unique_ptr<DriveBay> bay_;
     std::shared_ptr<SoundRecorder> recorder_;
 };

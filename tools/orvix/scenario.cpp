@@ -167,6 +167,8 @@ auto Scenario::State::commands() -> const std::map<std::string, Command>& {
         {"reg", {&State::cmd_reg, Phase::running, 4, 4}},
         {"regdel", {&State::cmd_regdel, Phase::running, 1, 2}},
         {"file", {&State::cmd_file, Phase::running, 2, SIZE_MAX}},
+        {"web", {&State::cmd_web, Phase::running, 2, 7}},
+        {"browser", {&State::cmd_browser, Phase::any, 3, 3}},
         {"dump", {&State::cmd_dump, Phase::running, 1, 2}},
         {"run", {&State::cmd_run, Phase::running, 1, SIZE_MAX}},
         {"wait", {&State::cmd_wait, Phase::running, 1, 1}},

@@ -50,6 +50,10 @@ auto Scenario::State::control_state(Hwnd c) -> std::string {
     const std::string cls = w.get_class_name(c);
     std::string out;
     if (iequals(cls, "Button") && ask(c, BM_GETCHECK, 0, 0) == BST_CHECKED) out += " checked";
+    // An owner-drawn button that shows frames of a strip publishes its frame as user data (frame + 1).
+    if (iequals(cls, "Button") && (w.get_window_long(c, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW)
+        if (const Lparam frame = w.get_window_long(c, GWL_USERDATA); frame > 0)
+            out += " frame=" + std::to_string(frame - 1);
     if (w.get_focus() == c) out += " focus";
     if (const ControlReader* reader = control_reader(cls)) {
         if (reader->items) {

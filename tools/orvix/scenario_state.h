@@ -116,6 +116,9 @@ struct Scenario::State {
     Outcome cmd_reg(const ScenarioLine& l);
     Outcome cmd_regdel(const ScenarioLine& l);
     Outcome cmd_file(const ScenarioLine& l);
+    // The page store and the browser stand-ins (scenario_web.cpp).
+    Outcome cmd_web(const ScenarioLine& l);
+    Outcome cmd_browser(const ScenarioLine& l);
 
     // The service's state record, as the clients see it.
     Outcome dump_state();

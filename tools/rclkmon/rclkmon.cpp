@@ -1,9 +1,11 @@
 #include "tools/rclkmon/rclkmon.h"
 
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "platform/core/transcript.h"
+#include "platform/gdi/gdi.h"
 #include "service/rclk_client.h"
 
 namespace orvix::rclkmon {
@@ -15,11 +17,16 @@ constexpr char kTitle[] = "Remote Monitor";
 constexpr uint32_t WM_ANNOUNCE =
     WM_USER + 1;  // after the answer: report playing and ask for the announcement
 
+// The window shows the latest events, newest last; older ones scroll away.
+constexpr size_t kShownEvents = 32;
+constexpr int kLineHeight = 16;
+
 struct Monitor {
     Options options;
     rclk::RclkClient service;
     uint16_t message = 0;
     uint32_t id = 0;
+    std::deque<std::string> events;
 };
 
 Monitor& monitor() {
@@ -47,6 +54,32 @@ void announce() {
     m.service.query_app(rclk::AppMessageEvent, reinterpret_cast<uintptr_t>(&announcement));
 }
 
+void remember(Hwnd hwnd, std::string line) {
+    Monitor& m = monitor();
+    m.events.push_back(std::move(line));
+    while (m.events.size() > kShownEvents) m.events.pop_front();
+    sys().windows().invalidate_rect(hwnd, nullptr, true);
+}
+
+void paint(Hwnd hwnd) {
+    Windows& win = sys().windows();
+    Gdi& gdi = sys().gdi();
+    PaintStruct ps;
+    const Hdc hdc = win.begin_paint(hwnd, &ps);
+    const Rect client = win.get_client_rect(hwnd);
+    gdi.set_bk_mode(hdc, TRANSPARENT);
+    gdi.set_text_color(hdc, rgb(0, 0, 0));
+    const auto& events = monitor().events;
+    if (events.empty()) gdi.text_out(hdc, 6, 4, "Waiting for the remote...");
+    // Newest at the bottom, as a log reads; lines that do not fit drop off the top.
+    int y = client.bottom - 4 - kLineHeight * static_cast<int>(events.size());
+    for (const std::string& line : events) {
+        if (y >= 0) gdi.text_out(hdc, 6, y, line);
+        y += kLineHeight;
+    }
+    win.end_paint(hwnd, ps);
+}
+
 Lresult window_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lparam) {
     Monitor& m = monitor();
     Windows& win = sys().windows();
@@ -59,6 +92,8 @@ Lresult window_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lpar
         sys().observe("monitor", std::to_string(sys().processes().get_current_process_id()) + " " +
                                      std::to_string(code) + " " + (name ? name : "-") + " " +
                                      Transcript::quote(shown));
+        remember(hwnd, std::to_string(code) + "  " + (name ? name : "-") + (shown.empty() ? "" : "  " + shown) +
+                           "  -> " + std::to_string(m.options.answer));
         if (m.options.answer == 1 && m.options.announce > 0 &&
             (code == rclk::EV_PLAY || code == rclk::PanelPlay))
             win.post_message(hwnd, WM_ANNOUNCE, 0, 0);
@@ -67,6 +102,9 @@ Lresult window_procedure(Hwnd hwnd, uint32_t message, Wparam wparam, Lparam lpar
     switch (message) {
         case WM_ANNOUNCE:
             announce();
+            return 0;
+        case WM_PAINT:
+            paint(hwnd);
             return 0;
         case WM_ACTIVATE:
             if (wparam != WA_INACTIVE && m.id && !m.options.hook) m.service.set_first_app(m.id);
@@ -128,7 +166,9 @@ int rclkmon_main(const StartInfo& start) {
     }
     m.options = *options;
     m.service.bind();
-    win.register_class(WindowClass{kClassName, window_procedure, 0});
+    WindowClass window_class{kClassName, window_procedure, CS_HREDRAW | CS_VREDRAW};
+    window_class.background = COLOR_WINDOW + 1;
+    win.register_class(window_class);
     CreateWindowArgs args;
     args.class_name = kClassName;
     args.title = kTitle;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/art/deck_art.h"
 #include "data/art/image_files.h"
+#include "data/art/pixel_font.h"
 #include "data/art/settings_art.h"
 #include "data/art/test_art.h"
 
@@ -142,6 +145,53 @@ TEST(Art, IconFilesCarryMaskAndBothSizes) {
     EXPECT_EQ(ico.size(), small_mask + 16 * 4);
     // White maps to the last standard colour: two pixels a byte.
     EXPECT_EQ(ico[small_at + 40 + 64], 0xFF);
+}
+
+TEST(Art, CursorFilesNameTheirHotSpot) {
+    Image hand(32, 32, kWhite);
+    hand.clear(0, 0);
+    const auto cur = cur_file(hand, 4, 1);
+    EXPECT_EQ(cur[2], 2);                                                               // a cursor file
+    EXPECT_EQ((std::vector<uint8_t>{cur[10], cur[12]}), (std::vector<uint8_t>{4, 1}));  // the hot spot
+    const auto ico = ico_file({{&hand, 8}});
+    EXPECT_TRUE(std::equal(cur.begin() + 22, cur.end(), ico.begin() + 22));  // the same picture
+}
+
+TEST(Art, LabelsAreDrawnInTheirOwnWidth) {
+    EXPECT_EQ(label_width("1"), 3);
+    EXPECT_EQ(label_width("12"), 7);     // one blank column between glyphs
+    EXPECT_EQ(label_width("MUTE"), 17);  // M is five wide
+    EXPECT_EQ(label_width(""), 0);
+    Image image(12, 7, kBlack);
+    label(image, "1?", 1, 1, kWhite);  // '?' is no glyph: a blank
+    int ink = 0;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 12; ++x) ink += image.at(x, y) == kWhite;
+    EXPECT_EQ(ink, 8);                  // the 1's eight pixels, nothing for '?'
+    EXPECT_EQ(image.at(2, 1), kWhite);  // its top
+    EXPECT_EQ(image.at(0, 1), kBlack);  // nothing left of the label
+}
+
+TEST(Art, DeckKeysShowEveryFaceDifferently) {
+    const auto keys = deck_key_bitmaps();
+    ASSERT_EQ(keys.size(), 100u);
+    EXPECT_EQ(keys[0].name, "BPOWERU");
+    EXPECT_EQ(keys[3].name, "BPOWERX");
+    // Up, down, focused and disabled faces of one key are four different pictures of the same size.
+    for (size_t a = 0; a < 4; ++a)
+        for (size_t b = a + 1; b < 4; ++b) {
+            const Image& x = keys[a].image;
+            const Image& y = keys[b].image;
+            ASSERT_EQ(x.width(), y.width());
+            bool differ = false;
+            for (int py = 0; py < x.height() && !differ; ++py)
+                for (int px = 0; px < x.width() && !differ; ++px) differ = !(x.at(px, py) == y.at(px, py));
+            EXPECT_TRUE(differ) << keys[a].name << " " << keys[b].name;
+        }
+    // The face and strips fit the 8-bit files they are written to.
+    for (const Image& image :
+         {deck_background(), deck_kind_strip(), deck_play_mode_strip(), deck_mute_strip()})
+        EXPECT_TRUE(palette_of(image)) << image.width();
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST_F(VideoFixture, EachDeviceTypeOpensTheFilmsItPlays) {
         {"mpegvideo", "C:\\FILMS\\CLIP.DAT", 0, "CLIP.DAT"},
         {"mpegvideo", "C:\\FILMS\\CLIP.AVI", MCIERR_INVALID_FILE, nullptr},
         {"mpegvideocd", "C:\\FILMS\\NOTE.TXT", MCIERR_INVALID_FILE, nullptr},
+        {"mpegvideocd", "E:", 0, "MOVIE.MPG"},  // the software decoder opens a CD-i by its drive too
         {"ACTIVEMOVIE", "C:\\FILMS\\CLIP.AVI", 0, "CLIP.AVI"},
         {"ACTIVEMOVIE", "C:\\FILMS\\CLIP.MPG", 0, "CLIP.MPG"},
         {"CDIVideo", "E:", 0, "MOVIE.MPG"},
@@ -99,7 +100,7 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
     bool shown = false, gone = false;
     Rect placed;
     std::string title;
-    MciError load_avi = 0, load_same = 1, load_other = 0;
+    MciError load_avi = 0, load_same = 1, load_other = 0, load_drive = 1;
     uint32_t length = 0;
     run(
         [&] {
@@ -130,6 +131,10 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
             load_same = mci.send_command(vcd, MCI_LOAD, MCI_LOAD_FILE | MCI_WAIT, &load);
             load.lpfilename = "C:\\FILMS\\CLIP.MPG";
             load_other = mci.send_command(vcd, MCI_LOAD, MCI_LOAD_FILE | MCI_WAIT, &load);
+            MciDeviceId cdi = 0;
+            open("mpegvideocd", "E:", &cdi);
+            load.lpfilename = "E:";
+            load_drive = mci.send_command(cdi, MCI_LOAD, MCI_LOAD_FILE | MCI_WAIT, &load);
             test::pump_for(3000);
             mci.send_command(id, MCI_CLOSE, MCI_WAIT, nullptr);
             gone = !w.is_window(video);
@@ -144,6 +149,7 @@ TEST_F(VideoFixture, APlayShowsTheWindowWhichTheProgramMovesAndRetitles) {
     EXPECT_EQ(load_avi, MCIERR_UNRECOGNIZED_COMMAND);
     EXPECT_EQ(load_same, 0u);
     EXPECT_EQ(load_other, MCIERR_UNSUPPORTED_FUNCTION);
+    EXPECT_EQ(load_drive, 0u);
     EXPECT_TRUE(gone);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].at, length);  // the film's end, at its own length
