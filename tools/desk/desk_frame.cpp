@@ -1,6 +1,10 @@
 #include "tools/desk/desk_frame.h"
 
+#include "tools/desk/desk_session.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 namespace orvix::desk {
 
@@ -20,6 +24,31 @@ const std::vector<std::string>& sample_disc_names() {
     static const std::vector<std::string> names = {"audio",   "mixed",   "cdextra", "pregap", "cdi",
                                                    "videocd", "photocd", "vmcd",    "data"};
     return names;
+}
+
+void add_pane_line(std::deque<std::string>& pane, std::string line) {
+    // The record without its time stamp, and a pane line without its count.
+    auto body = [](std::string_view l) {
+        const size_t blank = l.find(' ');
+        return blank == std::string_view::npos ? std::string_view() : l.substr(blank + 1);
+    };
+    if (!pane.empty()) {
+        std::string_view last = pane.back();
+        int count = 1;
+        if (last.ends_with(")")) {
+            const size_t open = last.rfind(" (x");
+            if (open != std::string_view::npos) {
+                count = std::atoi(std::string(last.substr(open + 3)).c_str());
+                last = last.substr(0, open);
+            }
+        }
+        if (count >= 1 && body(last) == body(line) && !body(line).empty()) {
+            pane.back() = line + " (x" + std::to_string(count + 1) + ")";
+            return;
+        }
+    }
+    pane.push_back(std::move(line));
+    if (pane.size() > kPaneLines) pane.pop_front();
 }
 
 DeskFrame::DeskFrame(int screen_width, int screen_height, char drive_letter)

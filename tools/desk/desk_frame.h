@@ -35,6 +35,11 @@ struct FrameState {
     Point offer_at;
 };
 
+// Adds a transcript line to the pane (at most kPaneLines kept). A record that only repeats the one before
+// (the same text after the time stamp: a player polling its status) takes that line's place, counted:
+// "14070 mci cdaudio status 0 (x8)". The transcript itself keeps every line.
+void add_pane_line(std::deque<std::string>& pane, std::string line);
+
 class DeskFrame {
   public:
     DeskFrame(int screen_width, int screen_height, char drive_letter);

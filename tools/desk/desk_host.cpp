@@ -297,8 +297,7 @@ void DeskHost::handle(const SDL_Event& e) {
 void DeskHost::collect() {
     for (auto& line : session_.take_transcript()) {
         if (options_.transcript_stdout) std::cout << line << '\n';
-        state_.pane.push_back(std::move(line));
-        if (state_.pane.size() > kPaneLines) state_.pane.pop_front();
+        add_pane_line(state_.pane, std::move(line));
     }
     if (options_.transcript_stdout) std::cout.flush();
     const std::string errors = session_.take_errors();

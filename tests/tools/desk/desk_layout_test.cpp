@@ -90,5 +90,21 @@ TEST(DeskFrame, DrawsHeldButtonsSunkenAndOffersTheSampleDiscs) {
     EXPECT_GT(differ, 1000);
 }
 
+TEST(DeskFrame, PaneCountsRepeatedRecordsAndStaysBounded) {
+    std::deque<std::string> pane;
+    for (const char* line :
+         {"100 mci cdaudio play 0 from=1", "500 mci cdaudio status 0", "900 mci cdaudio status 0",
+          "1300 mci cdaudio status 0", "1300 event 1028 Play mdeck=1", "1700 mci cdaudio status 0"})
+        add_pane_line(pane, line);
+    const std::deque<std::string> expected = {"100 mci cdaudio play 0 from=1",
+                                              "1300 mci cdaudio status 0 (x3)",
+                                              "1300 event 1028 Play mdeck=1", "1700 mci cdaudio status 0"};
+    EXPECT_EQ(pane, expected);
+    for (size_t i = 0; i < kPaneLines + 10; ++i)
+        add_pane_line(pane, std::to_string(i) + " line " + std::to_string(i));
+    EXPECT_EQ(pane.size(), kPaneLines);
+    EXPECT_EQ(pane.back(), std::to_string(kPaneLines + 9) + " line " + std::to_string(kPaneLines + 9));
+}
+
 }  // namespace
 }  // namespace orvix::desk
