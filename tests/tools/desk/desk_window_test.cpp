@@ -88,7 +88,9 @@ TEST(DeskWindow, RemoteMenuButtonShowsTheLauncherAndTheSavedScenarioReplays) {
                                        "mouse up 400 262\n"
                                        "wait 500\n"
                                        "quit\n";
-    const std::string desk = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1400x1000x24' " +
+    const std::string desk = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS='suppressions=" ORVIX_DESK_SUPPRESSIONS
+                             "'"
+                             " xvfb-run -a -s '-screen 0 1400x1000x24' " +
                              quoted(ORVIX_DESK) + " --tones --transcript --save " +
                              quoted(dir / "saved.scn") + " --host-script " + quoted(dir / "host.txt") +
                              " > " + quoted(dir / "live.txt") + " 2> " + quoted(dir / "desk_errors.txt");
@@ -134,7 +136,9 @@ TEST(DeskWindow, ADismissedMenuIsOfferedAndAPickReplays) {
                                     << "mouse up " << kIconX << " " << kIconY << " right\n"
                                     << "wait 100\n"
                                     << "shot " << (dir / "offer.png").string() << "\n";
-    const std::string desk_base = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1400x1000x24' " +
+    const std::string desk_base = "SDL_AUDIODRIVER=dummy LSAN_OPTIONS='suppressions=" ORVIX_DESK_SUPPRESSIONS
+                                  "'"
+                                  " xvfb-run -a -s '-screen 0 1400x1000x24' " +
                                   quoted(ORVIX_DESK) + " --tones --transcript --save " +
                                   quoted(dir / "saved.scn") + " --host-script " + quoted(dir / "host.txt") +
                                   " > " + quoted(dir / "live.txt") + " 2> " + quoted(dir / "desk_errors.txt");
