@@ -362,12 +362,6 @@ void Scenario::set_source(const std::string& path) {
     s_->base_folder = std::filesystem::path(path).parent_path();
 }
 
-bool Scenario::configures_machine(std::string_view command) {
-    const auto& table = State::commands();
-    auto it = table.find(std::string(command));
-    return it != table.end() && it->second.phase == State::Phase::setup;
-}
-
 std::optional<std::string> Scenario::boot() {
     if (s_->stopped) return "the PC is off";
     return s_->boot();

@@ -67,8 +67,6 @@ class Scenario {
     Machine* machine();  // null before boot and after the PC is off
     Pc* pc();
     int finish();
-    // Whether the command only configures the machine (it must come before boot).
-    static bool configures_machine(std::string_view command);
 
   private:
     struct State;
