@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsqlite3-dev libxml2-dev libgumbo-dev liburiparser-dev pkg-config ccache libpng-dev libfreetype-dev fonts-dejavu-core
-          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libfluidsynth-dev timgm6mb-soundfont)
+          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libfluidsynth-dev timgm6mb-soundfont
+          libsdl2-dev espeak-ng xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/core/types.h"
 #include "platform/gdi/canvas.h"
+#include "platform/shell/notify_area.h"
 
 namespace orvix {
 
@@ -33,6 +35,8 @@ class Desktop {
     const Canvas& compose();
     void before_compose(std::function<void()> hook) { before_compose_.push_back(std::move(hook)); }
     std::vector<uint8_t> snapshot_png();
+    // The notification-area icon a person points at on the task bar (as the task bar draws them), if any.
+    std::optional<TrayIcon> tray_icon_at(Point screen);
 
     // Draws a window's frame, caption and menu bar (the default WM_NCPAINT).
     void paint_nonclient(Hwnd hwnd);

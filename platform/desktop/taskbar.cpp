@@ -29,7 +29,26 @@ bool has_task_button(Windows& w, Hwnd h) {
     return (style & WS_CAPTION) == WS_CAPTION && w.get_owner(h) == 0;
 }
 
+// The notification area's box on the screen, for `icon_count` icons.
+Rect tray_box(const MachineConfig& config, size_t icon_count) {
+    const int top = config.screen_height - kTaskBarHeight + (kTaskBarHeight - kButtonHeight) / 2 + 1;
+    const int tray_width = 8 + static_cast<int>(icon_count) * kTrayIconStep + 40;
+    return {config.screen_width - 2 - tray_width, top, config.screen_width - 2, top + kButtonHeight};
+}
+
 }  // namespace
+
+std::optional<TrayIcon> Desktop::tray_icon_at(Point screen) {
+    const auto icons = shell_.icons();
+    const Rect tray = tray_box(machine_.config(), icons.size());
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const int left = tray.left + 4 + static_cast<int>(i) * kTrayIconStep;
+        if (screen.x >= left && screen.x < left + kTrayIconStep && screen.y >= tray.top &&
+            screen.y < tray.bottom)
+            return icons[i];
+    }
+    return std::nullopt;
+}
 
 void Desktop::draw_task_bar(uintptr_t hdc) {
     Windows& w = machine_.windows();
@@ -56,8 +75,7 @@ void Desktop::draw_task_bar(uintptr_t hdc) {
     const uint32_t minutes = kBootMinuteOfDay + machine_.clock().tick_count() / 60000;
     char clock[8];
     std::snprintf(clock, sizeof clock, "%02u:%02u", (minutes / 60) % 24, minutes % 60);
-    const int tray_width = 8 + static_cast<int>(icons.size()) * kTrayIconStep + 40;
-    Rect tray{bar.right - 2 - tray_width, top, bar.right - 2, top + kButtonHeight};
+    Rect tray = tray_box(config, icons.size());
     edge = tray;
     gdi_.draw_edge(hdc, &edge, BDR_SUNKENOUTER, BF_RECT);
     int x = tray.left + 4;

@@ -100,13 +100,14 @@ void SoundRecorder::add(uint64_t at_ms, const WaveInfo& info, std::span<const ui
     // As long as the play lasts, never longer (a tiny sample rate would otherwise ask for a huge mix).
     const size_t count = static_cast<size_t>(
         std::min<uint64_t>(uint64_t{frames} * kRate / info.sample_rate, info.duration_ms * kRate / 1000 + 1));
-    if (mix_.size() < first + count) mix_.resize(first + count, 0);
-    for (size_t i = 0; i < count; ++i) {
+    if (first + count <= mix_base_) return;  // wholly in what live output has played already
+    if (mix_.size() < first + count - mix_base_) mix_.resize(first + count - mix_base_, 0);
+    for (size_t i = first < mix_base_ ? mix_base_ - first : 0; i < count; ++i) {
         const size_t src = static_cast<size_t>(uint64_t{i} * info.sample_rate / kRate);
         const size_t at = info.data_offset + src * frame_bytes;  // the first channel stands for all
         const int32_t sample = info.bits_per_sample == 8 ? (int32_t{file[at]} - 128) * 256
                                                          : static_cast<int16_t>(le16(file, at));
-        mix_[first + i] += sample;
+        mix_[first + i - mix_base_] += sample;
     }
 }
 
@@ -123,7 +124,8 @@ void SoundRecorder::cut(size_t id, uint64_t at_ms) {
 }
 
 std::vector<uint8_t> SoundRecorder::finish() const {
-    std::vector<int32_t> mix = mix_;
+    std::vector<int32_t> mix(mix_base_, 0);
+    mix.insert(mix.end(), mix_.begin(), mix_.end());
     for (const Segment& s : segments_) {
         if (mix.size() < s.first + s.samples.size()) mix.resize(s.first + s.samples.size(), 0);
         for (size_t i = 0; i < s.samples.size(); ++i) mix[s.first + i] += s.samples[i];
@@ -136,6 +138,31 @@ std::vector<uint8_t> SoundRecorder::finish() const {
         pcm.push_back(static_cast<uint8_t>(static_cast<uint16_t>(clamped) >> 8));
     }
     return make_wave(kRate, 16, 1, pcm);
+}
+
+std::vector<int16_t> SoundRecorder::mix_range(size_t first, size_t count) const {
+    std::vector<int32_t> mix(count, 0);
+    for (size_t i = std::max(first, mix_base_); i < std::min(first + count, mix_base_ + mix_.size()); ++i)
+        mix[i - first] = mix_[i - mix_base_];
+    for (const Segment& s : segments_) {
+        const size_t from = std::max(first, s.first);
+        const size_t to = std::min(first + count, s.first + s.samples.size());
+        for (size_t i = from; i < to; ++i) mix[i - first] += s.samples[i - s.first];
+    }
+    std::vector<int16_t> out(count);
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
+    return out;
+}
+
+void SoundRecorder::forget_before(size_t first) {
+    if (first > mix_base_) {
+        mix_.erase(mix_.begin(),
+                   mix_.begin() + static_cast<std::ptrdiff_t>(std::min(first - mix_base_, mix_.size())));
+        mix_base_ = first;
+    }
+    for (Segment& s : segments_) {
+        if (s.first + s.samples.size() <= first && !s.samples.empty()) s.samples = {};
+    }
 }
 
 SoundSystem::SoundSystem(Machine& machine, FileReader reader)
@@ -154,7 +181,16 @@ std::optional<WaveInfo> SoundSystem::start_play(std::string_view path) {
         return std::nullopt;
     }
     machine_.record("voice", Transcript::quote(path));
-    if (recorder_) recorder_->add(machine_.clock().now(), *info, *bytes);
+    if (recorder_) {
+        bool substituted = false;
+        if (auto heard = host_sound_ ? host_sound_(path) : std::nullopt) {
+            if (auto parsed = parse_wave(*heard)) {
+                recorder_->add(machine_.clock().now(), *parsed, *heard);
+                substituted = true;
+            }
+        }
+        if (!substituted) recorder_->add(machine_.clock().now(), *info, *bytes);
+    }
     return info;
 }
 

@@ -61,13 +61,19 @@ class SoundRecorder {
     // Sound number `id` stops at `at_ms` (its play was stopped or paused before its end).
     void cut(size_t id, uint64_t at_ms);
     std::vector<uint8_t> finish() const;
+    // Samples [first, first + count) of the mix so far (silence where nothing plays), for live output.
+    std::vector<int16_t> mix_range(size_t first, size_t count) const;
+    // Live output has played everything before sample `first`: its memory goes (it reads as silence after),
+    // so a long session's mix stays bounded.
+    void forget_before(size_t first);
 
   private:
     struct Segment {
         size_t first;  // sample index of its start
         std::vector<int16_t> samples;
     };
-    std::vector<int32_t> mix_;
+    std::vector<int32_t> mix_;  // from sample mix_base_ on
+    size_t mix_base_ = 0;
     std::vector<Segment> segments_;
 };
 
@@ -80,6 +86,10 @@ class SoundSystem final : public Sound {
     // pass.
     std::optional<WaveInfo> start_play(std::string_view path);
     void record_into(std::shared_ptr<SoundRecorder> recorder) { recorder_ = std::move(recorder); }
+    // What the recording gets in place of a played file (a host that speaks the prompts aloud): a whole wave
+    // file, or nothing to record the played file itself. The PC still takes the played file's time.
+    using HostSound = std::function<std::optional<std::vector<uint8_t>>(std::string_view path)>;
+    void set_host_sound(HostSound sound) { host_sound_ = std::move(sound); }
     // The recording of the run, or null when nothing is recorded.
     SoundRecorder* recorder() const { return recorder_.get(); }
     Machine& machine() const { return machine_; }
@@ -89,6 +99,7 @@ class SoundSystem final : public Sound {
     Machine& machine_;
     FileReader reader_;
     std::shared_ptr<SoundRecorder> recorder_;
+    HostSound host_sound_;
 };
 
 // Registers the "waveaudio" device type (type id 522): a file element, played in milliseconds.

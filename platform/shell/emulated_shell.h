@@ -103,6 +103,16 @@ class EmulatedShell final : public Shell {
     bool choose_system_command(Hwnd hwnd, uint32_t command);
     // Whoever synthesizes key input reports each key going down or up here.
     const MenuTable& menus() const { return menus_; }
+    // The last menu that opened with no choice queued (and so was dismissed), as a person saw it: whose it
+    // was and the items one could have picked (text as shown, a sub-menu's as "Sub > Item"; command id), a
+    // menu's own before those of its sub-menus. `serial` counts
+    // such menus, so a host that offers a live choice sees a new one.
+    struct DismissedMenu {
+        uint64_t serial = 0;
+        std::string program;
+        std::vector<std::pair<std::string, uint32_t>> items;
+    };
+    const DismissedMenu& last_dismissed_menu() const { return dismissed_; }
 
   private:
     using Look = std::function<bool()>;
@@ -114,6 +124,7 @@ class EmulatedShell final : public Shell {
     // Sends WM_INITMENUPOPUP for each sub-menu on the way to the choice, then finds it again (the program
     // may change its menus as they open); the item when it can be chosen.
     std::optional<MenuItem> follow_choice(Hwnd owner, Hmenu root, const ItemChoice& choice, bool notify);
+    void remember_dismissed(const std::string& program, Hmenu root);
     void refresh_system_menu(Hwnd hwnd, Hmenu menu);
     Hmenu system_menu(Hwnd hwnd);
 
@@ -132,6 +143,7 @@ class EmulatedShell final : public Shell {
     std::map<Hwnd, Hmenu> menu_bars_;
     std::map<Hwnd, Hmenu> system_menus_;
     bool menu_open_ = false;
+    DismissedMenu dismissed_;
 };
 
 // Creates the shell, plugs it into the machine (which keeps it) and answers it for host use.

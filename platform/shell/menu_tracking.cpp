@@ -1,5 +1,6 @@
 // The modal part of EmulatedShell's menus: a menu open before a person, who makes the queued choice.
 #include <memory>
+#include <set>
 
 #include "platform/core/machine.h"
 #include "platform/core/transcript.h"
@@ -90,9 +91,31 @@ std::optional<MenuItem> EmulatedShell::run_menu(Hwnd owner, Hmenu root, bool bar
     if (notify) machine_.windows().send_message(owner, bar ? WM_INITMENU : WM_INITMENUPOPUP, root, 0);
     std::optional<MenuItem> chosen;
     if (choice && look() && menus_.exists(root)) chosen = follow_choice(owner, root, *choice, notify);
+    if (!choice) remember_dismissed(program, root);
     machine_.record("menu",
                     program + " " + (chosen ? Transcript::quote(menu_display_text(chosen->text)) : "none"));
     return chosen;
+}
+
+void EmulatedShell::remember_dismissed(const std::string& program, Hmenu root) {
+    DismissedMenu menu{dismissed_.serial + 1, program, {}};
+    // A menu's own items first, then its sub-menus' (named "Sub > Item"), bounded by the table's limits; a
+    // sub-menu met twice is walked once.
+    std::vector<std::pair<Hmenu, std::string>> pending{{root, ""}};
+    std::set<Hmenu> seen;
+    while (!pending.empty() && menu.items.size() < MenuTable::kMaxItems) {
+        const auto [h, prefix] = pending.back();
+        pending.pop_back();
+        const Menu* m = menus_.get(h);
+        if (!m || !seen.insert(h).second) continue;
+        for (auto it = m->items.rbegin(); it != m->items.rend(); ++it)
+            if (it->is_popup())
+                pending.emplace_back(it->submenu, prefix + menu_display_text(it->text) + " > ");
+        for (const MenuItem& item : m->items)
+            if (!item.is_popup() && !item.is_separator() && item.is_enabled())
+                menu.items.emplace_back(prefix + menu_display_text(item.text), item.id);
+    }
+    dismissed_ = std::move(menu);
 }
 
 Lresult EmulatedShell::track_popup_menu(Hmenu menu, uint32_t flags, int, int, Hwnd owner) {

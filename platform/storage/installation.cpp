@@ -134,6 +134,8 @@ const BrowserEntry kBrowsers[] = {
 
 std::vector<RegEntry> registry_table() {
     std::vector<RegEntry> t;
+    // The control panel starts with the PC, as every program of the Run key does.
+    t.push_back(sz(HKEY_LOCAL_MACHINE, kRunKey, "Detector", "C:\\ORVIX\\DETECTOR.EXE"));
     t.push_back(sz(HKEY_CURRENT_USER, kSuite, "AppPath", "C:\\ORVIX"));
     t.push_back(sz(HKEY_CURRENT_USER, kSuite, "WavePath", "C:\\ORVIX\\WAVE"));
     t.push_back(byte(HKEY_CURRENT_USER, kDetector, "Mixed Mode Disc", 1));

@@ -16,6 +16,8 @@ namespace orvix {
 inline constexpr const char* kSuiteRegistryKey = "Software\\Vantorel Tech\\Vantorel Orvix Suite\\1.0";
 inline constexpr const char* kSuiteFolder = "C:\\ORVIX";
 inline constexpr const char* kWindowsFolder = "C:\\WINDOWS";
+// The programs a PC starts when it comes up: one value each under HKEY_LOCAL_MACHINE, the command line.
+inline constexpr const char* kRunKey = "Software\\Windows\\CurrentVersion\\Run";
 
 Result<void, std::string> install_suite(Registry& registry, FileSystem& files);
 

@@ -282,20 +282,28 @@ auto Scenario::State::run(std::string_view text) -> int {
             if (end == text.size()) break;
             continue;
         }
-        ScenarioLine line;
-        line.number = number;
-        std::string error;
-        if (!split_scenario_line(raw, line, error)) {
-            // The last argument of these commands may be any text up to the end of the line.
-            static const char* const kRawLast[] = {"run", "file", "expect", "expect-not", "expect-count"};
-            bool raw_last = false;
-            for (const char* c : kRawLast) raw_last = raw_last || line.command == c;
-            if (!raw_last) return fail(number, error);
-            line.args.push_back(line.unparsed);
-        }
-        if (Outcome failure = execute(line)) return fail(number, *failure);
+        if (Outcome failure = execute_text(raw, number)) return fail(number, *failure);
         if (end == text.size()) break;
     }
+    return finish();
+}
+
+auto Scenario::State::execute_text(std::string_view raw, int number) -> Outcome {
+    ScenarioLine line;
+    line.number = number;
+    std::string error;
+    if (!split_scenario_line(raw, line, error)) {
+        // The last argument of these commands may be any text up to the end of the line.
+        static const char* const kRawLast[] = {"run", "file", "expect", "expect-not", "expect-count"};
+        bool raw_last = false;
+        for (const char* c : kRawLast) raw_last = raw_last || line.command == c;
+        if (!raw_last) return error;
+        line.args.push_back(line.unparsed);
+    }
+    return execute(line);
+}
+
+auto Scenario::State::finish() -> int {
     if (machine && !stopped) {
         machine->shutdown();
         stopped = true;
@@ -341,6 +349,34 @@ int Scenario::run_text(const std::string& name, std::string_view text) {
 
 const std::vector<std::string>& Scenario::transcript() const {
     return s_->lines();
+}
+
+std::optional<std::string> Scenario::execute_line(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos || text[first] == '#') return std::nullopt;
+    return s_->execute_text(text, ++s_->live_lines);
+}
+
+void Scenario::set_source(const std::string& path) {
+    s_->file = path;
+    s_->base_folder = std::filesystem::path(path).parent_path();
+}
+
+std::optional<std::string> Scenario::boot() {
+    if (s_->stopped) return "the PC is off";
+    return s_->boot();
+}
+
+Machine* Scenario::machine() {
+    return s_->stopped ? nullptr : s_->machine;
+}
+
+Pc* Scenario::pc() {
+    return s_->stopped ? nullptr : s_->pc.get();
+}
+
+int Scenario::finish() {
+    return s_->finish();
 }
 
 }  // namespace orvix

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace orvix {
 
 class Machine;
+class Pc;
 
 // One line split into its words: blanks separate, double quotes group, `\"` and `\\` escape inside quotes.
 struct ScenarioLine {
@@ -54,6 +56,17 @@ class Scenario {
 
     // The transcript so far (for tests).
     const std::vector<std::string>& transcript() const;
+
+    // A live session (`orvix desk`): lines given one at a time to a PC that keeps running between them. A
+    // line that cannot be carried out answers why and changes nothing else; the PC runs on. finish() ends
+    // the session as the end of a file ends a run and answers the same exit status.
+    std::optional<std::string> execute_line(std::string_view text);
+    // The file the lines come from: messages name it, and its folder holds relative host paths.
+    void set_source(const std::string& path);
+    std::optional<std::string> boot();
+    Machine* machine();  // null before boot and after the PC is off
+    Pc* pc();
+    int finish();
 
   private:
     struct State;

@@ -133,6 +133,11 @@ struct Scenario::State {
     Outcome cmd_mark(const ScenarioLine&);
     Outcome cmd_quit(const ScenarioLine&);
     int run(std::string_view text);
+    // One line of text (not blank, not a comment): split and carried out.
+    Outcome execute_text(std::string_view raw, int number);
+    // The end of a run: the programs closed, the recording written; the exit status.
+    int finish();
+    int live_lines = 0;  // lines given one at a time (a live session)
 
     int fail(int number, const std::string& reason);
 };

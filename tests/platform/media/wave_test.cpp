@@ -148,6 +148,44 @@ TEST(SoundRecorder, MixesPlaysAtTheirTimes) {
     EXPECT_NE(sample(SoundRecorder::kRate + 10), 0);
 }
 
+// Live output reads the mix as time passes and lets go of what it has played; what remains reads the same as
+// before, and a sound that starts inside the forgotten part is heard from where the mix still is.
+TEST(SoundRecorder, LiveOutputReadsRangesAndForgetsWhatItPlayed) {
+    const auto file = prompt_700ms();
+    const auto info = parse_wave(file);
+    SoundRecorder rec;
+    rec.add(1000, *info, file);
+    const size_t second = SoundRecorder::kRate;
+    const std::vector<int16_t> pcm(second / 10, 777);  // 100 ms of rendered music at 1200 ms
+    rec.add_pcm(1200, pcm);
+    const auto whole = rec.mix_range(0, 2 * second);
+    EXPECT_EQ(whole[100], 0);
+    EXPECT_NE(whole[second + 10], 0);
+    SoundRecorder without_music;
+    without_music.add(1000, *info, file);
+    const size_t in_music = second * 12 / 10 + 5;
+    EXPECT_EQ(whole[in_music] - without_music.mix_range(in_music, 1)[0], 777);
+
+    rec.forget_before(second + second / 2);
+    const auto after = rec.mix_range(0, 2 * second);
+    for (size_t i = 0; i < 2 * second; ++i) {
+        if (i < second + second / 2)
+            ASSERT_EQ(after[i], 0) << i;
+        else
+            ASSERT_EQ(after[i], whole[i]) << i;
+    }
+    // A play that began before the forgotten point still sounds after it.
+    rec.add(1400, *info, file);
+    const auto late = rec.mix_range(second + second / 2, 10);
+    const auto reference = [&] {
+        SoundRecorder fresh;
+        fresh.add(1000, *info, file);
+        fresh.add(1400, *info, file);
+        return fresh.mix_range(second + second / 2, 10);
+    }();
+    EXPECT_EQ(late, reference);
+}
+
 }  // namespace
 }  // namespace orvix
 
