@@ -32,7 +32,7 @@ inline constexpr uint8_t VK_DELETE = 0x2E;
 inline constexpr uint8_t VK_NUMPAD0 = 0x60;
 inline constexpr uint8_t VK_F1 = 0x70;
 inline constexpr uint8_t VK_F4 = 0x73;
-inline constexpr uint8_t VK_F5 = 0x75;
+inline constexpr uint8_t VK_F5 = 0x74;
 inline constexpr uint8_t VK_F10 = 0x79;
 
 // The character a key makes with the given modifiers (Ctrl with a letter makes its control character); none
