@@ -237,13 +237,15 @@ void SheetWindow::lay_out(int button_count) {
     win.send_message(tabs_, TCM_ADJUSTRECT, 0, reinterpret_cast<Lparam>(&area));
     page_rect_ = {area.left + kMargin, area.top + kMargin, area.right + kMargin, area.bottom + kMargin};
 
-    // The frame around the client area; centred over the owner, or on the work area.
+    // The frame around the client area; centred over the owner a person can see, else on the work area (a
+    // program's hidden main window is no place to look for a sheet).
     const auto style = static_cast<uint32_t>(win.get_window_long(sheet_, GWL_STYLE));
     const auto ex_style = static_cast<uint32_t>(win.get_window_long(sheet_, GWL_EXSTYLE));
     Rect frame{0, 0, width, height};
     win.adjust_window_rect_ex(&frame, style, false, ex_style);
     const Hwnd owner = win.get_owner(sheet_);
-    const Rect around = owner ? win.get_window_rect(owner) : win.get_work_area();
+    const bool over_owner = owner && win.is_window_visible(owner) && !win.is_iconic(owner);
+    const Rect around = over_owner ? win.get_window_rect(owner) : win.get_work_area();
     const Rect work = win.get_work_area();
     int left = around.left + (around.width() - frame.width()) / 2;
     int top = around.top + (around.height() - frame.height()) / 2;

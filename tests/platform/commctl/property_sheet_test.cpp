@@ -108,6 +108,23 @@ TEST_F(SheetFixture, ASheetThatCannotBeMadeAnswersMinusOne) {
     }
 }
 
+TEST(SheetPlacement, CentredOverAVisibleOwnerElseOnTheWorkArea) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden owner" : "visible owner");
+        test::SheetPc sheet_pc;
+        sheet_pc.hidden_owner = hidden;
+        sheet_pc.start();
+        Windows& win = sheet_pc.machine().windows();
+        const Rect work = win.get_work_area();
+        const Rect around = hidden ? work : win.get_window_rect(sheet_pc.owner);
+        const Rect r = win.get_window_rect(sheet_pc.sheet());
+        const int left = around.left + (around.width() - r.width()) / 2;
+        const int top = around.top + (around.height() - r.height()) / 2;
+        EXPECT_EQ(r.left, std::clamp(left, work.left, work.right - r.width()));
+        EXPECT_EQ(r.top, std::clamp(top, work.top, work.bottom - r.height()));
+    }
+}
+
 TEST_F(SheetFixture, APageThatCannotBeMadeLeavesTheCurrentOne) {
     pc.missing_template = IDD_BROKEN;
     pc.start();

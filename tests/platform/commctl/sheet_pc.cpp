@@ -74,7 +74,7 @@ void SheetPc::start() {
             CreateWindowArgs a;
             a.class_name = "SheetOwner";
             a.title = "Owner";
-            a.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+            a.style = WS_OVERLAPPEDWINDOW | (hidden_owner ? 0u : WS_VISIBLE);
             a.width = 640;
             a.height = 440;
             owner = win.create_window(a);

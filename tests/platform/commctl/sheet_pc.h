@@ -30,6 +30,7 @@ class SheetPc {
     bool use_handles = false;       // pages by create_property_sheet_page, not PSH_PROPSHEETPAGE
     uint16_t missing_template = 0;  // a page whose template does not exist, in place of the last one
     std::string start_title;        // with PSH_USEPSTARTPAGE
+    bool hidden_owner = false;      // the owner window is never shown
 
     // The page handles when use_handles, and what destroying them answered after the sheet closed.
     std::vector<HPROPSHEETPAGE> handles;
