@@ -121,6 +121,7 @@ class DeckPanel : public appkit::Dialog {
     void draw_counter();
     void repaint_panel();
     void clear_counter_time();
+    void step_to_entry(uint16_t file_code, uint16_t track_code);
 
     // start_routines.cpp
     bool start_by_disc_type(int disc_type);

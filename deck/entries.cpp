@@ -28,15 +28,9 @@ int DeckPanel::last_index() const {
     return play_list_.empty() ? 0 : static_cast<int>(play_list_.size()) - 1;
 }
 
-void DeckPanel::previous_entry() {
-    if (!has_player() || play_list_.empty()) return;
-    if (media_kind_ == kKindVideoCd && mpeg_ && mpeg_->stop_now() != 0) return;
-    entry_index_ = std::min(entry_index_, last_index());
-    if (entry_index_ > 0) {
-        entry_index_ -= 1;
-    } else {
-        entry_index_ = settings_.continuous_play == 1 ? last_index() : 0;
-    }
+// The entry at entry_index_ becomes the current one: its player is made ready and, when the deck was playing,
+// it plays, announced by its number; otherwise the step itself is announced (file_code or track_code).
+void DeckPanel::step_to_entry(uint16_t file_code, uint16_t track_code) {
     const PlayListEntry entry = play_list_[static_cast<size_t>(entry_index_)];
     entry_number_ = entry.number;
     if (is_file_kind(media_kind_)) media_kind_ = open_media_file(entry.text);
@@ -45,7 +39,7 @@ void DeckPanel::previous_entry() {
         if (was_playing) {
             announce(kSayPlay, static_cast<uint16_t>(entry_number_));
         } else {
-            announce(is_file_kind(media_kind_) ? kSayPreviousFile : kSayPreviousTrack, 0);
+            announce(is_file_kind(media_kind_) ? file_code : track_code, 0);
         }
     }
     counter_.track = entry_number_;
@@ -65,11 +59,23 @@ void DeckPanel::previous_entry() {
         if (was_playing)
             announce(kSayPlay, static_cast<uint16_t>(entry_number_));
         else
-            announce(kSayPreviousTrack, 0);
+            announce(track_code, 0);
         report_mci_error(mpeg_->open(entry.text, kKindVideoCd, video_driver_, &entry_length_));
         if (was_playing) mpeg_->play(hwnd(), settings_.video_rect, false);
     }
     draw_counter();
+}
+
+void DeckPanel::previous_entry() {
+    if (!has_player() || play_list_.empty()) return;
+    if (media_kind_ == kKindVideoCd && mpeg_ && mpeg_->stop_now() != 0) return;
+    entry_index_ = std::min(entry_index_, last_index());
+    if (entry_index_ > 0) {
+        entry_index_ -= 1;
+    } else {
+        entry_index_ = settings_.continuous_play == 1 ? last_index() : 0;
+    }
+    step_to_entry(kSayPreviousFile, kSayPreviousTrack);
 }
 
 void DeckPanel::next_entry() {
@@ -104,38 +110,7 @@ void DeckPanel::next_entry() {
     } else {
         entry_index_ += 1;
     }
-    const PlayListEntry entry = play_list_[static_cast<size_t>(entry_index_)];
-    entry_number_ = entry.number;
-    if (is_file_kind(media_kind_)) media_kind_ = open_media_file(entry.text);
-    const bool was_playing = play_state_ == kStatePlaying;
-    if (!is_video_kind(media_kind_)) {
-        if (was_playing) {
-            announce(kSayPlay, static_cast<uint16_t>(entry_number_));
-        } else {
-            announce(is_file_kind(media_kind_) ? kSayNextFile : kSayNextTrack, 0);
-        }
-    }
-    counter_.track = entry_number_;
-    clear_counter_time();
-    if (is_cd_kind(media_kind_) && cd_) {
-        entry_length_ = cd_->track_length(counter_.track, media_kind_ == kKindCdExtra);
-        if (was_playing) report_mci_error(cd_->play_from(hwnd(), counter_.track, 0, 0));
-    } else if (avi_) {
-        if (was_playing) report_mci_error(avi_->play(hwnd(), settings_.video_rect, false));
-    } else if (wave_ || midi_) {
-        SoundFilePlayer& p = wave_ ? static_cast<SoundFilePlayer&>(*wave_) : *midi_;
-        if (was_playing) report_mci_error(p.play(hwnd()));
-    } else if (mpeg_ && media_kind_ == kKindVideoCd) {
-        if (mpeg_->close(&settings_.video_rect) != 0) return;
-        repaint_panel();
-        if (was_playing)
-            announce(kSayPlay, static_cast<uint16_t>(entry_number_));
-        else
-            announce(kSayNextTrack, 0);
-        report_mci_error(mpeg_->open(entry.text, kKindVideoCd, video_driver_, &entry_length_));
-        if (was_playing) mpeg_->play(hwnd(), settings_.video_rect, false);
-    }
-    draw_counter();
+    step_to_entry(kSayNextFile, kSayNextTrack);
 }
 
 void DeckPanel::go_to_entry(int number) {
