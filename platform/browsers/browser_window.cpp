@@ -1,6 +1,8 @@
 // The browser's windows: a frame with a tool bar and a location line, the view that shows the page's title
 // and links, the keystroke commands, and the Save As and Print dialogs (modal, owned by the frame).
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/browsers/browser_app.h"
 #include "platform/controls/control_codes.h"
@@ -118,16 +120,22 @@ DialogControl control(uint16_t atom, std::string text, int id, uint32_t style, i
     return c;
 }
 
+// The frame of the browser's small modal dialogs, in dialog units.
+DialogTemplate modal_template(std::string caption, int cx, int cy) {
+    DialogTemplate t;
+    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    t.cx = cx, t.cy = cy;
+    t.caption = std::move(caption);
+    t.font_size = 8;
+    t.font_face = "Sans Serif";
+    return t;
+}
+
 // Save As: a name (typed names replace the proposed one), the type, Save and Cancel. Save writes the page's
 // source to the name (a bare name goes to C:\).
 void save_as_dialog() {
     App& a = app();
-    DialogTemplate t;
-    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    t.cx = 220, t.cy = 70;
-    t.caption = "Save As";
-    t.font_size = 8;
-    t.font_face = "Sans Serif";
+    DialogTemplate t = modal_template("Save As", 220, 70);
     t.controls = {
         control(kStaticAtom, "File &name:", -1, 0, 6, 8, 50, 10),
         control(kEditAtom, proposed_name(a.page.url), kNameId, WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 60, 6,
@@ -162,12 +170,7 @@ void save_as_dialog() {
 
 void print_dialog() {
     App& a = app();
-    DialogTemplate t;
-    t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    t.cx = 180, t.cy = 56;
-    t.caption = "Print";
-    t.font_size = 8;
-    t.font_face = "Sans Serif";
+    DialogTemplate t = modal_template("Print", 180, 56);
     t.controls = {
         control(kStaticAtom, "Printer: the default printer", -1, 0, 6, 8, 168, 10),
         control(kButtonAtom, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 66, 34, 50, 14),
